@@ -1,0 +1,15 @@
+// park-to-station: the lesson "１次関数の利用 — 公園から駅へ" in one window.
+#include "platform/controls.h"
+#include "platform/qt_platform.h"
+#include "window/main_window.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    lesson::configureApplication(app);
+    lesson::QtPlatform platform;
+    lesson::Form1 window(platform);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,31 @@
+// Number and text conversions of the lesson's runtime: plain C++, no Qt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lesson {
+
+// Str: the decimal digits after one blank, or after the minus sign when negative (" 25", "-1").
+std::string numberText(std::int32_t value);
+
+// Val: the number the text begins with, 0 when it begins with none. Leading blanks are
+// skipped; a sign, digits, a decimal point and an exponent (E or D) are read up to the first
+// character that cannot continue the number. Full-width forms typed through a Japanese input
+// method read as their ASCII forms. Out-of-range magnitudes give +-infinity or 0.
+double val(std::u16string_view text);
+
+// The nearest 32-bit integer, halves to the even neighbour. Values beyond the 32-bit range
+// are clamped to its limits instead of failing; NaN gives 0.
+std::int32_t nearestInt32(double value);
+
+// Chr of a key code: the Latin-1 character with that code (37 gives '%', 39 gives '\'').
+// Codes outside 0..255 give U+FFFD, which matches no character the program compares with.
+char16_t keyCodeCharacter(std::int32_t keyCode);
+
+// "&H00C0FFFF"-style hexadecimal text to a 32-bit integer (two's complement wrap, as the
+// runtime's conversion does); decimal text is read with val() and rounded.
+std::int32_t textToInt32(std::u16string_view text);
+
+}  // namespace lesson

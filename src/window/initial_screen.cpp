@@ -1,0 +1,96 @@
+// Reset, the graph frame and the grid repaint.
+#include "window/main_window.h"
+
+#include "platform/conversions.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace lesson {
+
+namespace {
+
+constexpr float parkedTop = 512;  // below the 481 visible pixels of gamen
+constexpr float parkedY = 520;
+
+// The grid lines and the two axes, counting with the counter it is given.
+void drawGridAndAxes(Surface& surface, std::int16_t& k) {
+    const std::int32_t green = Surface::qbColor(2);
+    for (k = 0; k <= 5; ++k) {
+        const auto y = static_cast<std::int16_t>(420 - 80 * k);
+        surface.line(69, y, 790, y, green);
+    }
+    for (k = 0; k <= 9; ++k) {
+        const auto x = static_cast<std::int16_t>(70 + 80 * k);
+        surface.line(x, 420, x, 20, green);
+    }
+    surface.line(70, 421, 790, 421, green);
+    surface.line(69, 421, 69, 19, green);
+}
+
+QString text(std::int32_t number) { return QString::fromStdString(numberText(number)); }
+
+}  // namespace
+
+void Form1::reset() {
+    drawgraph();
+    step = 1;
+    tugihe->setEnabled(false);
+    modoru->setEnabled(false);
+    for (QLineEdit* label : {Text2, Text3, Text4}) label->move(label->x(), static_cast<int>(parkedTop));
+    const struct {
+        LineControl* line;
+        float x1, x2;
+    } parking[] = {{Line3, 8, 32}, {Line4, 40, 64}, {Line5, 72, 96}, {Line6, 104, 128}};
+    for (const auto& [line, x1, x2] : parking) {
+        line->setX1(x1);
+        line->setX2(x2);
+        line->setY1(parkedY);
+        line->setY2(parkedY);
+    }
+}
+
+void Form1::drawgraph() {
+    gamen->cls();
+    gamen->setDrawWidth(2);
+    // The loops count with the form's `minute`, which is why a reset leaves it at 5 and a run
+    // interrupted by a nested reset carries on at minute 6.
+    drawGridAndAxes(*gamen, minute);
+    gamen->setCurrentX(50);
+    gamen->setCurrentY(425);
+    gamen->setFontSize(23);
+    gamen->print(QStringLiteral("0"));
+    for (minute = 1; minute <= 8; ++minute) {
+        gamen->setCurrentX(static_cast<float>(45 + 80 * minute));
+        gamen->setCurrentY(425);
+        gamen->print(text(10 * minute));
+    }
+    gamen->setFontSize(21);
+    for (minute = 1; minute <= 4; ++minute) {
+        gamen->setCurrentX(0);
+        gamen->setCurrentY(static_cast<float>(405 - 80 * minute));
+        gamen->print(text(1000 * minute));
+    }
+    gamen->setFontSize(20);
+    gamen->setCurrentX(32);
+    gamen->setCurrentY(25);
+    gamen->print(QStringLiteral("(m)"));
+    gamen->setCurrentX(75);
+    gamen->setCurrentY(15);
+    gamen->print(QStringLiteral("y"));
+    Label5->move(750, 425);
+    gamen->setCurrentX(774);
+    gamen->setCurrentY(394);
+    gamen->print(QStringLiteral("x"));
+    gamen->setDrawWidth(5);
+}
+
+void Form1::redrawgrid() {
+    gamen->setDrawWidth(2);
+    std::int16_t own = 0;  // its own counter: a manual run keeps its minute across a back step
+    drawGridAndAxes(*gamen, own);
+    gamen->setDrawWidth(5);
+}
+
+}  // namespace lesson
