@@ -2,6 +2,7 @@
 
 #include "platform/key_codes.h"
 #include "runs/scenarios.h"
+#include "window/accessibility.h"
 #include "window/layout.h"
 
 #include <QApplication>
@@ -107,6 +108,7 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
 Form1::Form1(Platform& platform) : platform_(platform) {
     setObjectName(QStringLiteral("Form1"));
     buildFromLayout();
+    describeForAssistiveTechnology(*this);
     bindEvents();
     load();
 }

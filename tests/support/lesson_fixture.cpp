@@ -1,0 +1,51 @@
+#include "support/lesson_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+
+namespace lesson::testing {
+
+LessonFixture::LessonFixture() : owned(std::make_unique<Form1>(platform)), form(*owned) {
+    form.show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+}
+
+LessonFixture::~LessonFixture() = default;
+
+void LessonFixture::click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void LessonFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : &form, key, modifiers);
+}
+
+void LessonFixture::setSpeed(const QString& text) { form.Combo1->setEditText(text); }
+
+QRgb LessonFixture::pixel(int x, int y) const {
+    const QImage& image = form.gamen->image();
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+}
+
+bool LessonFixture::segmentIs(QPoint p, QPoint q, QRgb colour) const {
+    const int steps = std::max(std::abs(q.x() - p.x()), std::abs(q.y() - p.y()));
+    for (int i = 0; i <= steps; ++i) {
+        const double f = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
+        const int x = static_cast<int>(std::lround(p.x() + f * (q.x() - p.x())));
+        const int y = static_cast<int>(std::lround(p.y() + f * (q.y() - p.y())));
+        if (pixel(x, y) != colour) return false;
+    }
+    return true;
+}
+
+bool LessonFixture::manualRunWaits() const {
+    return form.step == 0 && form.tugihe->isEnabled() && form.modoru->isEnabled();
+}
+
+}  // namespace lesson::testing
