@@ -1,0 +1,55 @@
+// Automatic runs on the real clock and event loop: a full run of A alone at display speeds
+// 100 and 10, all four indicators on. Wall time against the ideal of 81 waits, and the
+// CPU time the process spends while the run waits (the wait must block, not spin).
+#include "support/harness.h"
+#include "support/lesson_window.h"
+
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+struct Case {
+    int speed;
+    int runs;
+    double maxTimeRatio;
+    double maxCpuShare;  // 0: no target
+};
+
+void measure(lesson::Form1& form, const Case& c) {
+    bench::setDisplaySpeed(form, c.speed);
+    std::vector<double> ratios, cpuShares;
+    for (int i = 0; i < c.runs; ++i) {
+        const double wall0 = bench::wallSeconds(), cpu0 = bench::cpuSeconds();
+        form.a1->click();
+        const double wall = bench::wallSeconds() - wall0, cpu = bench::cpuSeconds() - cpu0;
+        ratios.push_back(wall / (81 * c.speed / 1000.0));
+        cpuShares.push_back(cpu / wall);
+    }
+    const std::string speed = std::to_string(c.speed);
+    const std::string runs = ", median of " + std::to_string(c.runs) + " runs";
+    const double ratio = bench::median(ratios), share = bench::median(cpuShares);
+    bench::row("`a1` at display speed " + speed + ": wall time / (81 × " + speed + " ms)" + runs,
+               bench::fixed(ratio, 4), "≤ " + bench::fixed(c.maxTimeRatio, 2), ratio <= c.maxTimeRatio);
+    const std::string cpuWhat = "`a1` at display speed " + speed + ": CPU time / wall time" + runs;
+    if (c.maxCpuShare > 0)
+        bench::row(cpuWhat, bench::fixed(100 * share, 2) + " %", "≤ " + bench::fixed(100 * c.maxCpuShare, 0) + " %",
+                   share <= c.maxCpuShare);
+    else
+        bench::row(cpuWhat, bench::fixed(100 * share, 2) + " %");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::useOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    lesson::configureApplication(app);
+    lesson::QtPlatform platform;
+    lesson::Form1 form(platform);
+    bench::checkAllIndicators(form);
+    bench::showAndSettle(form);
+    for (const Case& c : {Case{100, 3, 1.01, 0.02}, Case{10, 9, 1.05, 0}}) measure(form, c);
+    return 0;
+}

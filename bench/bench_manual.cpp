@@ -1,0 +1,105 @@
+// Manual runs on the real event loop: the CPU a waiting run costs while nobody touches the
+// window, and the cost of one step back in `abus2` (erase twice, grid twice) against one
+// step forward, each with the repaint it leaves pending.
+#include "support/harness.h"
+#include "support/lesson_window.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The real platform, but each manual wait first flushes what is pending (the repaint of the
+// last step) and then asks the script for the next step request.
+class ScriptedWaits final : public lesson::Platform {
+public:
+    std::function<bool()> onManualWait;  // true when it made a request
+
+    std::int32_t tickCount() override { return real_.tickCount(); }
+    void quit() override { real_.quit(); }
+    void doEvents(int maxBlockMs) override {
+        if (maxBlockMs < 0 && onManualWait) {
+            real_.doEvents(0);
+            if (onManualWait()) return;
+        }
+        real_.doEvents(maxBlockMs);
+    }
+
+private:
+    lesson::QtPlatform real_;
+};
+
+double idleCpuShare(lesson::Form1& form) {
+    double cpu0 = 0, wall0 = 0, share = -1;
+    QTimer::singleShot(500, [&] {
+        cpu0 = bench::cpuSeconds();
+        wall0 = bench::wallSeconds();
+    });
+    QTimer::singleShot(5500, [&] {
+        share = (bench::cpuSeconds() - cpu0) / (bench::wallSeconds() - wall0);
+        form.modoru->click();  // back from minute 0: the run ends
+    });
+    form.a2->click();
+    return share;
+}
+
+struct StepTimes {
+    std::vector<double> forward, back;
+};
+
+// Walks abus2 from minute 0 to 80 and back to 0, `cycles` times, timing every step from
+// the request to the next wait (the minute processed and repainted).
+StepTimes timeSteps(lesson::Form1& form, ScriptedWaits& platform, int cycles) {
+    StepTimes times;
+    bool forward = true, pending = false;
+    int cyclesDone = 0;
+    double requestedAt = 0;
+    platform.onManualWait = [&] {
+        const double now = bench::wallSeconds();
+        if (pending) (forward ? times.forward : times.back).push_back(1000 * (now - requestedAt));
+        if (forward && form.minute == 80) forward = false;
+        if (!forward && form.minute == 0) {
+            forward = true;
+            if (++cyclesDone == cycles) {
+                pending = false;
+                form.modoru->click();  // back from minute 0: the run ends
+                return true;
+            }
+        }
+        pending = true;
+        requestedAt = bench::wallSeconds();
+        (forward ? form.tugihe : form.modoru)->click();
+        return true;
+    };
+    form.abus2->click();
+    platform.onManualWait = nullptr;
+    return times;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::useOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    lesson::configureApplication(app);
+    ScriptedWaits platform;
+    lesson::Form1 form(platform);
+    bench::checkAllIndicators(form);
+    bench::showAndSettle(form);
+
+    const double share = idleCpuShare(form);
+    bench::row("`a2` waiting for a step, untouched for 5 s: CPU time / wall time", bench::fixed(100 * share, 3) + " %",
+               "< 1 %", share >= 0 && share < 0.01);
+
+    timeSteps(form, platform, 1);  // warm-up
+    constexpr int cycles = 4;
+    const StepTimes times = timeSteps(form, platform, cycles);
+    const double back = bench::median(times.back), forward = bench::median(times.forward);
+    bench::row("`abus2`, one step back / one step forward, each with its repaint, median of " +
+                   std::to_string(times.back.size()) + " each",
+               bench::fixed(back, 3) + " / " + bench::fixed(forward, 3) + " ms = " + bench::fixed(back / forward, 2));
+    return 0;
+}

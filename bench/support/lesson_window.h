@@ -1,0 +1,29 @@
+// Small helpers for driving the lesson window in the benchmarks.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/qt_platform.h"
+#include "support/qt_bench.h"
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace bench {
+
+inline void checkAllIndicators(lesson::Form1& form) {
+    for (QCheckBox* box : {form.iti, form.atai2, form.jikan, form.atai}) box->setChecked(true);
+}
+
+inline void setDisplaySpeed(lesson::Form1& form, int milliseconds) {
+    form.Combo1->setEditText(QString::number(milliseconds));
+}
+
+// Shows a window and lets its first paint happen before anything is measured.
+inline void showAndSettle(QWidget& window) {
+    window.show();
+    settle(300);
+}
+
+}  // namespace bench
