@@ -1,0 +1,108 @@
+// The user of a manual run as a script, and pixel comparisons for what a step back leaves.
+#pragma once
+
+#include "support/lesson_fixture.h"
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+
+namespace lesson::testing {
+
+// One move at each pump in which a manual run waits, whatever the depth of nesting, so a
+// script reads as the user's moves in order. A move that makes no request (a look, a check
+// box) leaves the run waiting and the next move follows at its next pump. When the script
+// runs out while a run still waits, the program is ended: the runs return and the test can
+// look at what the last wait showed (a run that ends by its own loop test never gets there).
+class ScriptedUser {
+public:
+    explicit ScriptedUser(LessonFixture& f) : f_(f) {
+        f_.platform.everyPump = [this] {
+            if (!f_.manualRunWaits()) return;
+            if (moves_.empty()) {
+                f_.form.endProgram();
+                return;
+            }
+            const std::function<void()> move = std::move(moves_.front());
+            moves_.pop_front();
+            move();
+        };
+    }
+    ~ScriptedUser() { f_.platform.everyPump = nullptr; }
+    ScriptedUser(const ScriptedUser&) = delete;
+    ScriptedUser& operator=(const ScriptedUser&) = delete;
+
+    ScriptedUser& then(std::function<void()> move) {
+        moves_.push_back(std::move(move));
+        return *this;
+    }
+    ScriptedUser& forward(int times = 1) { return keys(Qt::Key_Right, times); }
+    ScriptedUser& back(int times = 1) { return keys(Qt::Key_Left, times); }
+    ScriptedUser& click(QAbstractButton* button) {
+        return then([button] { LessonFixture::click(button); });
+    }
+
+    // The run's own loop test ended every run: the script was used up and never had to end it.
+    bool endedByTheRuns() const { return moves_.empty() && f_.platform.quits == 0; }
+
+private:
+    ScriptedUser& keys(Qt::Key key, int times) {
+        for (int i = 0; i < times; ++i) then([this, key] { f_.press(key); });
+        return *this;
+    }
+
+    LessonFixture& f_;
+    std::deque<std::function<void()>> moves_;
+};
+
+// A pixel of an image at a position of gamen, as LessonFixture::pixel reads it.
+inline QRgb pixelAt(const QImage& image, QPoint p) {
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixel(static_cast<int>(p.x() * ratio), static_cast<int>(p.y() * ratio));
+}
+
+// The positions of gamen whose pixel differs between two images of it.
+inline QList<QPoint> changedPixels(const QImage& before, const QImage& after) {
+    QList<QPoint> changed;
+    const qreal ratio = before.devicePixelRatio();
+    const int width = static_cast<int>(before.width() / ratio);
+    const int height = static_cast<int>(before.height() / ratio);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixelAt(before, {x, y}) != pixelAt(after, {x, y})) changed.append({x, y});
+    return changed;
+}
+
+// Every position within `radius` of the segment from p to q: the band a pen of twice that
+// width covers, end caps included.
+inline QList<QPoint> positionsNear(QPoint p, QPoint q, double radius) {
+    QList<QPoint> near;
+    const double dx = q.x() - p.x();
+    const double dy = q.y() - p.y();
+    const double lengthSquared = dx * dx + dy * dy;
+    const int r = static_cast<int>(std::ceil(radius));
+    for (int y = std::min(p.y(), q.y()) - r; y <= std::max(p.y(), q.y()) + r; ++y)
+        for (int x = std::min(p.x(), q.x()) - r; x <= std::max(p.x(), q.x()) + r; ++x) {
+            double along = lengthSquared == 0 ? 0 : ((x - p.x()) * dx + (y - p.y()) * dy) / lengthSquared;
+            along = std::clamp(along, 0.0, 1.0);
+            const double ex = x - (p.x() + along * dx);
+            const double ey = y - (p.y() + along * dy);
+            if (ex * ex + ey * ey <= radius * radius) near.append({x, y});
+        }
+    return near;
+}
+
+// The positions at which `now` does not show what `reference` shows.
+inline QList<QPoint> differingAt(const QImage& now, const QImage& reference, const QList<QPoint>& positions) {
+    QList<QPoint> differing;
+    for (QPoint p : positions)
+        if (pixelAt(now, p) != pixelAt(reference, p)) differing.append(p);
+    return differing;
+}
+
+}  // namespace lesson::testing

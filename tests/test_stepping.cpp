@@ -1,0 +1,187 @@
+// Step requests: the two step buttons and the window's key handler, with and without a
+// manual run waiting for them.
+#include "support/lesson_fixture.h"
+#include "support/test_main.h"
+#include "test_manual_user.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace lesson::testing;
+
+namespace {
+
+// What one request made at the wait of minute 3 of `a2` did.
+struct RequestSeen {
+    int step = 0;  // right after the request, inside the wait
+    bool tugiheEnabled = false;
+    bool modoruEnabled = false;
+    int minuteOfNextWait = 0;
+    QString text1OfNextWait;
+    bool bothEnabledAtNextWait = false;
+};
+
+RequestSeen requestAtMinute3(LessonFixture& f, const std::function<void()>& request) {
+    RequestSeen seen;
+    ScriptedUser user(f);
+    user.forward(3).then([&] {
+        request();
+        seen.step = f.form.step;
+        seen.tugiheEnabled = f.form.tugihe->isEnabled();
+        seen.modoruEnabled = f.form.modoru->isEnabled();
+    });
+    LessonFixture::click(f.form.a2);
+    // The script ended the program at the wait that followed the request.
+    seen.minuteOfNextWait = f.form.minute;
+    seen.text1OfNextWait = f.form.Text1->text();
+    seen.bothEnabledAtNextWait = f.form.tugihe->isEnabled() && f.form.modoru->isEnabled();
+    return seen;
+}
+
+}  // namespace
+
+class SteppingTest : public QObject {
+    Q_OBJECT
+
+    // The keys, what request each makes, and what the focused line edit, holding "ab cd" with
+    // the cursor after "ab", makes of it: the key always reaches it.
+    static void keyRows() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("request");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        const auto none = Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Left") << Qt::Key_Left << none << -1 << "ab cd" << 1;
+        QTest::newRow("Right") << Qt::Key_Right << none << 1 << "ab cd" << 3;
+        QTest::newRow("Shift+Left") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::ShiftModifier) << -1 << "ab cd" << 1;
+        QTest::newRow("Ctrl+Right") << Qt::Key_Right << Qt::KeyboardModifiers(Qt::ControlModifier) << 1 << "ab cd"
+                                    << 3;
+        QTest::newRow("Alt+Left") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::AltModifier) << -1 << "ab cd" << 2;
+        QTest::newRow("Up") << Qt::Key_Up << none << 0 << "ab cd" << 2;
+        QTest::newRow("Down") << Qt::Key_Down << none << 0 << "ab cd" << 2;
+        // Qt's values of these two are the arrow keys' codes; they type characters instead.
+        QTest::newRow("%") << Qt::Key_Percent << none << 0 << "ab% cd" << 3;
+        QTest::newRow("'") << Qt::Key_Apostrophe << none << 0 << "ab' cd" << 3;
+        QTest::newRow("Home") << Qt::Key_Home << none << 0 << "ab cd" << 0;
+        QTest::newRow("letter") << Qt::Key_Q << none << 0 << "abq cd" << 3;
+    }
+
+    static void typeInto(QLineEdit* box) {
+        box->setText(QStringLiteral("ab cd"));
+        box->setCursorPosition(2);
+        box->setFocus();
+    }
+
+private slots:
+    void keysWithNoRunActive_data() { keyRows(); }
+    void keysWithNoRunActive() {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, request);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        LessonFixture f;
+        const QImage emptyGraph = f.form.gamen->image();
+        typeInto(f.form.Text1);
+        f.form.step = 0;  // as a run leaves it, so that a request of 1 shows too
+
+        f.press(key, modifiers);
+
+        QCOMPARE(f.form.step, request);
+        QVERIFY(!f.form.tugihe->isEnabled());
+        QVERIFY(!f.form.modoru->isEnabled());
+        QCOMPARE(f.form.minute, 5);
+        QVERIFY(f.form.gamen->image() == emptyGraph);
+        QCOMPARE(f.form.Text1->text(), text);
+        QCOMPARE(f.form.Text1->cursorPosition(), cursor);
+        QVERIFY(f.platform.pumps.empty());
+    }
+
+    void keysDuringAWait_data() { keyRows(); }
+    void keysDuringAWait() {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, request);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        LessonFixture f;
+        const RequestSeen seen = requestAtMinute3(f, [&] {
+            QCOMPARE(QApplication::focusWidget(), f.form.Text5);
+            typeInto(f.form.Text5);
+            f.press(key, modifiers);
+        });
+
+        QCOMPARE(seen.step, request);
+        QCOMPARE(seen.tugiheEnabled, request != 1);
+        QCOMPARE(seen.modoruEnabled, request != -1);
+        QCOMPARE(seen.minuteOfNextWait, 3 + request);
+        QCOMPARE(seen.text1OfNextWait, QString::number(3 + request).prepend(' '));
+        QVERIFY(seen.bothEnabledAtNextWait);
+        QCOMPARE(f.form.Text5->text(), text);
+        QCOMPARE(f.form.Text5->cursorPosition(), cursor);
+    }
+
+    void stepButtonsDuringAWait_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("request");
+        QTest::newRow("→") << "tugihe" << 1;
+        QTest::newRow("←") << "modoru" << -1;
+    }
+    void stepButtonsDuringAWait() {
+        QFETCH(QString, button);
+        QFETCH(int, request);
+        LessonFixture f;
+        auto* pushButton = qobject_cast<QPushButton*>(f.form.control(button.toLatin1().constData()));
+        const RequestSeen seen = requestAtMinute3(f, [&] { LessonFixture::click(pushButton); });
+
+        QCOMPARE(seen.step, request);
+        QCOMPARE(seen.tugiheEnabled, request != 1);
+        QCOMPARE(seen.modoruEnabled, request != -1);
+        QCOMPARE(seen.minuteOfNextWait, 3 + request);
+        QVERIFY(seen.bothEnabledAtNextWait);
+    }
+
+    void laterRequestOverwritesEarlier() {
+        LessonFixture f;
+        const RequestSeen seen = requestAtMinute3(f, [&] {
+            LessonFixture::click(f.form.tugihe);
+            f.press(Qt::Key_Left);
+        });
+
+        QCOMPARE(seen.step, -1);
+        QVERIFY(!seen.tugiheEnabled);
+        QVERIFY(!seen.modoruEnabled);
+        QCOMPARE(seen.minuteOfNextWait, 2);  // one step back; the forward request is gone
+    }
+
+    void leftBeforeARunIsForgottenByItsReset() {
+        LessonFixture f;
+        f.press(Qt::Key_Left);
+        QCOMPARE(f.form.step, -1);
+        ScriptedUser user(f);  // no moves: the program ends at the first wait
+
+        LessonFixture::click(f.form.a2);
+
+        // Minute 0 was processed going forward: its dot is drawn, not erased.
+        QCOMPARE(f.pixel(70, 100), foreground);
+        QCOMPARE(f.form.minute, 0);
+    }
+
+    void leftDuringAnAutomaticRunIsLost() {
+        LessonFixture f;
+        f.setSpeed("10");
+        f.platform.at([&] { return f.form.minute == 40; }, [&] { f.press(Qt::Key_Left); });
+
+        LessonFixture::click(f.form.a1);
+
+        QVERIFY(f.platform.allActionsDone());
+        QCOMPARE(f.form.minute, 81);
+        QCOMPARE(f.form.step, -1);
+        QVERIFY(!f.form.modoru->isEnabled());
+        QVERIFY(f.segmentIs({70, 100}, {710, 420}, foreground));
+    }
+};
+
+int main(int argc, char** argv) { return lesson::testing::runTests<SteppingTest>(argc, argv); }
+#include "test_stepping.moc"
