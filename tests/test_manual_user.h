@@ -78,8 +78,8 @@ inline QList<QPoint> changedPixels(const QImage& before, const QImage& after) {
     return changed;
 }
 
-// Every position within `radius` of the segment from p to q: the band a pen of twice that
-// width covers, end caps included.
+// Every pixel whose centre lies within `radius` of the segment from p to q: the band that a
+// pen of twice that width covers, round caps included.
 inline QList<QPoint> positionsNear(QPoint p, QPoint q, double radius) {
     QList<QPoint> near;
     const double dx = q.x() - p.x();
@@ -88,21 +88,28 @@ inline QList<QPoint> positionsNear(QPoint p, QPoint q, double radius) {
     const int r = static_cast<int>(std::ceil(radius));
     for (int y = std::min(p.y(), q.y()) - r; y <= std::max(p.y(), q.y()) + r; ++y)
         for (int x = std::min(p.x(), q.x()) - r; x <= std::max(p.x(), q.x()) + r; ++x) {
-            double along = lengthSquared == 0 ? 0 : ((x - p.x()) * dx + (y - p.y()) * dy) / lengthSquared;
-            along = std::clamp(along, 0.0, 1.0);
-            const double ex = x - (p.x() + along * dx);
-            const double ey = y - (p.y() + along * dy);
+            const double cx = x + 0.5 - p.x();
+            const double cy = y + 0.5 - p.y();
+            const double along = lengthSquared == 0 ? 0 : std::clamp((cx * dx + cy * dy) / lengthSquared, 0.0, 1.0);
+            const double ex = cx - along * dx;
+            const double ey = cy - along * dy;
             if (ex * ex + ey * ey <= radius * radius) near.append({x, y});
         }
     return near;
 }
 
-// The positions at which `now` does not show what `reference` shows.
-inline QList<QPoint> differingAt(const QImage& now, const QImage& reference, const QList<QPoint>& positions) {
-    QList<QPoint> differing;
-    for (QPoint p : positions)
-        if (pixelAt(now, p) != pixelAt(reference, p)) differing.append(p);
-    return differing;
+// The positions that an erase followed by the grid repaint did not leave clean: each must
+// show the background, or the grid where the empty graph has it. (Labels that the erasing
+// stroke crosses are not printed again, so the empty graph is no reference beyond the grid.)
+inline QList<QPoint> notErased(const QImage& now, const QImage& emptyGraph, const QList<QPoint>& positions) {
+    QList<QPoint> left;
+    for (QPoint p : positions) {
+        const QRgb shows = pixelAt(now, p);
+        const bool clean = pixelAt(emptyGraph, p) == gridGreen ? shows == gridGreen
+                                                               : shows == background || shows == gridGreen;
+        if (!clean) left.append(p);
+    }
+    return left;
 }
 
 }  // namespace lesson::testing
