@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the real program under its own X server.
+
+Usage: lesson_e2e.py PROGRAM SCENARIO
+Each scenario starts a fresh Xvfb and program, acts through the X server as a person would,
+and reads what shows from screenshots. Exit status 0 when the scenario holds.
+"""
+
+import sys
+import time
+
+from xsession import LessonSession, SessionError, CLIENT_SIZE, gamen_to_window
+
+WINDOW_GREEN = (0, 128, 0)
+GAMEN_BACKGROUND = (255, 255, 192)
+GRID_GREEN = (0, 128, 0)
+
+# Pixels of gamen that a person would look at on the empty graph.
+EMPTY_GRAPH = [
+    ("grid cell near the origin of the time axis", (110, 380), GAMEN_BACKGROUND),
+    ("grid cell in the middle", (430, 220), GAMEN_BACKGROUND),
+    ("grid line of 0 m", (110, 420), GRID_GREEN),
+    ("grid line of 2000 m", (510, 260), GRID_GREEN),
+    ("grid line of minute 10", (150, 60), GRID_GREEN),
+    ("grid line of minute 90", (790, 300), GRID_GREEN),
+]
+
+# Points on A's line, minute t at (70 + 8t, 100 + 4t), chosen off the grid lines.
+A_LINE = [(5, (110, 120)), (25, (270, 200)), (45, (430, 280)), (75, (670, 400))]
+OFF_A_LINE = [(270, 300), (670, 200)]
+
+# Outside every control, seen in the window: only the window colour shows there.
+EMPTY_WINDOW_AREAS = [(600, 580), (195, 300), (1015, 300)]
+
+EXIT_TIMEOUT = 5
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+def is_dark(rgb):
+    return max(rgb) < 80
+
+
+def gamen_pixel(shot, point):
+    return shot.pixel(*gamen_to_window(*point))
+
+
+def a_line_drawn_up_to(shot, minute):
+    return all(is_dark(gamen_pixel(shot, point)) for t, point in A_LINE if t <= minute)
+
+
+def check_initial_screen(session):
+    x, y, width, height = session.geometry()
+    check((width, height) == CLIENT_SIZE, f"client size is {width}x{height}, expected 1023x618")
+    # Without a window manager the client area starts at the window's origin.
+    check((x, y) == (0, 0), f"window at {x},{y}, expected at the screen origin")
+
+    shot = session.screenshot()
+    check((shot.width, shot.height) == CLIENT_SIZE, f"screenshot is {shot.width}x{shot.height}")
+    for point in EMPTY_WINDOW_AREAS:
+        check(shot.pixel(*point) == WINDOW_GREEN,
+              f"window colour at {point} is {shot.pixel(*point)}, expected {WINDOW_GREEN}")
+    for name, point, colour in EMPTY_GRAPH:
+        seen = gamen_pixel(shot, point)
+        check(seen == colour, f"{name}: gamen {point} is {seen}, expected {colour}")
+    for t, point in A_LINE:
+        check(not is_dark(gamen_pixel(shot, point)), f"A's minute {t} shows before any run")
+
+
+def start_run_of_a(session, speed=None):
+    if speed is not None:
+        session.type_speed(speed)
+    session.click("a1")
+    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 5), 10, "the first minutes of A's line")
+
+
+def wait_for(session, condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while not condition(session.screenshot()):
+        check(session.process.poll() is None, f"the program exited while waiting for {what}")
+        check(time.monotonic() < deadline, f"{what} did not show within {timeout} s")
+        time.sleep(0.1)
+
+
+def expect_clean_exit(session):
+    status = session.wait_for_exit(EXIT_TIMEOUT)
+    check(status == 0, f"exit status {status}, expected 0")
+
+
+def scenario_run_and_end(session):
+    """The initial screen, a complete automatic run of A at speed 10, then "終  了"."""
+    check_initial_screen(session)
+    start_run_of_a(session, speed="10")
+    # 81 minutes at 10 ms each: the whole line is there within a second or two.
+    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 15, "A's whole line")
+    shot = session.screenshot()
+    for point in OFF_A_LINE:
+        check(gamen_pixel(shot, point) == GAMEN_BACKGROUND, f"gamen {point} off A's line was painted")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def scenario_end_during_run(session):
+    """"終  了" clicked while an automatic run pauses between minutes."""
+    start_run_of_a(session)
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def scenario_close_during_run(session):
+    """The window closed from outside, as a window manager closes it, in the middle of a run."""
+    start_run_of_a(session)
+    session.request_close()
+    expect_clean_exit(session)
+
+
+SCENARIOS = {
+    "run-and-end": scenario_run_and_end,
+    "end-during-run": scenario_end_during_run,
+    "close-during-run": scenario_close_during_run,
+}
+
+
+def main(argv):
+    if len(argv) != 3 or argv[2] not in SCENARIOS:
+        print(f"usage: {argv[0]} PROGRAM {{{'|'.join(SCENARIOS)}}}", file=sys.stderr)
+        return 2
+    program, name = argv[1], argv[2]
+    try:
+        with LessonSession(program) as session:
+            SCENARIOS[name](session)
+    except (CheckFailed, SessionError) as failure:
+        print(f"FAIL {name}: {failure}", file=sys.stderr)
+        return 1
+    print(f"PASS {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,212 @@
+"""A private X server with the lesson running in it, driven the way a person would drive it.
+
+Standard library only, plus the command-line tools Xvfb, xdotool and ImageMagick's import.
+No window manager runs, so the window sits at the screen origin and its client area is the
+whole window; window coordinates are therefore also screen coordinates.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+CAPTION = "３.１次関数 (by Tovrin)"
+CLIENT_SIZE = (1023, 618)
+GAMEN_ORIGIN = (208, 64)
+
+# Window rectangles (x, y, width, height) of the controls that the scripts click.
+CONTROLS = {
+    "a1": (24, 136, 153, 33),
+    "ab1": (24, 216, 81, 41),
+    "end": (904, 560, 105, 33),
+    "Combo1": (120, 572, 49, 21),
+    "iti": (96, 488, 17, 17),
+    "atai2": (160, 488, 17, 17),
+    "jikan": (96, 528, 17, 17),
+    "atai": (160, 528, 17, 17),
+}
+
+
+class SessionError(Exception):
+    pass
+
+
+def gamen_to_window(x, y):
+    return x + GAMEN_ORIGIN[0], y + GAMEN_ORIGIN[1]
+
+
+def wait_until(condition, timeout, what, interval=0.1):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise SessionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Screenshot:
+    """An RGB image of the window, read from a binary PPM."""
+
+    def __init__(self, ppm):
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if not match or match.group(3) != b"255":
+            raise SessionError("screenshot is not an 8-bit binary PPM")
+        self.width, self.height = int(match.group(1)), int(match.group(2))
+        self._pixels = ppm[match.end():]
+        if len(self._pixels) < self.width * self.height * 3:
+            raise SessionError("screenshot is truncated")
+
+    def pixel(self, x, y):
+        offset = (y * self.width + x) * 3
+        return tuple(self._pixels[offset:offset + 3])
+
+
+class LessonSession:
+    """Starts Xvfb on a free display and the program on it; stops both on exit."""
+
+    def __init__(self, program):
+        self.program = program
+        self.xvfb = None
+        self.process = None
+        self.window = None
+        self._runtime_dir = tempfile.mkdtemp(prefix="pts-e2e-")
+
+    def __enter__(self):
+        # __exit__ is not called when __enter__ raises; left behind, the servers would hold
+        # CTest's output pipe open until its time-out.
+        try:
+            self._start_xvfb()
+            self._start_program()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for process in (self.process, self.xvfb):
+            if process and process.poll() is None:
+                process.kill()
+                process.wait(timeout=10)
+        shutil.rmtree(self._runtime_dir, ignore_errors=True)
+        return False
+
+    def _start_xvfb(self):
+        # -displayfd lets the server pick a free display, so parallel tests never collide.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise SessionError("Xvfb did not report a display")
+        self.display = ":" + number
+
+    def _environment(self):
+        env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
+                   XDG_RUNTIME_DIR=self._runtime_dir)
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def _start_program(self):
+        self.process = subprocess.Popen([self.program], env=self._environment())
+        self.window = wait_until(self._find_window, 20, f"a window named {CAPTION!r}", 0.2)
+        # Mapped is not yet painted: wait for the window colour to show.
+        wait_until(lambda: self.screenshot().pixel(4, 4) == (0, 128, 0), 10, "the window to be painted")
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise SessionError(f"the program exited early with status {self.process.returncode}")
+        found = self.tool("xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(CAPTION) + "$",
+                          check=False)
+        ids = found.split()
+        return ids[0] if ids else None
+
+    def tool(self, *command, check=True):
+        result = subprocess.run(command, env=self._environment(), capture_output=True, timeout=30)
+        if check and result.returncode != 0:
+            raise SessionError(f"{command[0]} failed: {result.stderr.decode(errors='replace').strip()}")
+        return result.stdout.decode(errors="replace")
+
+    def geometry(self):
+        """(x, y, width, height) of the window, from xdotool."""
+        values = dict(line.split("=", 1) for line in
+                      self.tool("xdotool", "getwindowgeometry", "--shell", self.window).split())
+        return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def screenshot(self):
+        ppm = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self._environment(),
+                             capture_output=True, timeout=30, check=True).stdout
+        return Screenshot(ppm)
+
+    def save_screenshot(self, path):
+        self.tool("import", "-window", self.window, path)
+
+    def click(self, control):
+        x, y, width, height = CONTROLS[control]
+        self.click_at(x + width // 2, y + height // 2)
+
+    def click_at(self, x, y):
+        self.tool("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def type_speed(self, text):
+        """Replaces the text of the display-speed box, as typed at the keyboard."""
+        self.click("Combo1")
+        self.tool("xdotool", "key", "--window", self.window, "ctrl+a", "BackSpace")
+        self.tool("xdotool", "type", "--window", self.window, text)
+
+    def request_close(self):
+        """Asks the window to close the way a window manager does: a WM_DELETE_WINDOW client message."""
+        send_delete_window(self.display, int(self.window))
+
+    def wait_for_exit(self, timeout):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise SessionError(f"the program did not exit within {timeout} s") from None
+
+
+class _ClientMessage(ctypes.Structure):
+    # XClientMessageEvent with format 32; XEvent is a union padded to 24 longs.
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+def send_delete_window(display_name, window):
+    name = ctypes.util.find_library("X11")
+    if not name:
+        raise SessionError("libX11 not found")
+    xlib = ctypes.CDLL(name)
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(_ClientMessage)]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise SessionError(f"cannot open display {display_name}")
+    try:
+        event = _ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = window
+        event.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", False)
+        event.format = 32
+        event.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+        event.data[1] = 0  # CurrentTime
+        if not xlib.XSendEvent(display, window, False, 0, ctypes.byref(event)):
+            raise SessionError("XSendEvent failed")
+        xlib.XFlush(display)
+    finally:
+        xlib.XCloseDisplay(display)
