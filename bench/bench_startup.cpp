@@ -32,7 +32,7 @@ std::vector<std::string> environmentWith(const std::string& platform) {
 }
 
 // Spawns the program with its output on a pipe; it prints "<paint time ns> <peak KiB>".
-std::optional<Start> startOnce(const char* program, const std::string& platform) {
+std::optional<Start> startOnce(const char* program, const std::string& platform, const char* argument = nullptr) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
@@ -43,7 +43,7 @@ std::optional<Start> startOnce(const char* program, const std::string& platform)
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
 
     const long long spawnedAt = bench::monotonicNs();
     pid_t child = 0;
@@ -93,14 +93,15 @@ int main(int argc, char** argv) {
     const std::string platform = argv[1];
     const int starts = argc > 2 ? std::atoi(argv[2]) : 25;
 
-    Series lesson, baseline;
+    Series lesson, baseline, textReference;
     // One start of each first, so that both find the libraries and fonts in the page cache.
     if (!startOnce(LESSON_PROGRAM, platform) || !startOnce(BASELINE_PROGRAM, platform)) {
         std::fprintf(stderr, "bench_startup: a program did not start on platform %s\n", platform.c_str());
         return 1;
     }
     for (int i = 0; i < starts; ++i)
-        if (!lesson.add(startOnce(LESSON_PROGRAM, platform)) || !baseline.add(startOnce(BASELINE_PROGRAM, platform))) {
+        if (!lesson.add(startOnce(LESSON_PROGRAM, platform)) || !baseline.add(startOnce(BASELINE_PROGRAM, platform)) ||
+            !textReference.add(startOnce(BASELINE_PROGRAM, platform, "text"))) {
             std::fprintf(stderr, "bench_startup: a start failed on platform %s\n", platform.c_str());
             return 1;
         }
@@ -112,5 +113,10 @@ int main(int argc, char** argv) {
                "≤ 1.3", programMs / baselineMs <= 1.3);
     bench::row("peak resident memory, program / baseline" + where, comparison(programMiB, baselineMiB, "MiB", 1),
                "≤ 1.3", programMiB / baselineMiB <= 1.3);
+    const double textMs = bench::median(textReference.ms), textMiB = bench::median(textReference.kib) / 1024;
+    bench::row("reference: the bare window with one line of Japanese text" + where,
+               bench::fixed(textMs, 1) + " ms, " + bench::fixed(textMiB, 1) + " MiB = " +
+                   bench::fixed(textMs / baselineMs, 2) + " and " + bench::fixed(textMiB / baselineMiB, 2) +
+                   " of the baseline");
     return 0;
 }

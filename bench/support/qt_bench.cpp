@@ -9,7 +9,23 @@
 #include <fstream>
 #include <string>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 namespace bench {
+
+namespace {
+
+// Under callgrind, the counts up to the first paint go to a file of their own, so that the
+// teardown (where Qt may still start fontconfig) stays out of them. Outside valgrind: nothing.
+void markFirstPaintForCallgrind() {
+#if __has_include(<valgrind/callgrind.h>)
+    CALLGRIND_DUMP_STATS_AT("first paint");
+#endif
+}
+
+}  // namespace
 
 void useOffscreenUnlessSet() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -28,7 +44,10 @@ FirstPaintProbe::FirstPaintProbe(QWidget& watched, std::function<void()> done) :
 bool FirstPaintProbe::eventFilter(QObject* watched, QEvent* event) {
     if (!seen_ && event->type() == QEvent::Paint) {
         seen_ = true;
-        QTimer::singleShot(0, this, [this] { done_(); });
+        QTimer::singleShot(0, this, [this] {
+            markFirstPaintForCallgrind();
+            done_();
+        });
     }
     return QObject::eventFilter(watched, event);
 }
