@@ -13,8 +13,8 @@ using lesson::LineControl;
 using lesson::Traveller;
 using namespace lesson::testing;
 
-using Update = std::function<void(Form1&)>;
-Q_DECLARE_METATYPE(Update)
+using Indication = std::function<void(Form1&)>;
+Q_DECLARE_METATYPE(Indication)
 
 namespace {
 
@@ -100,53 +100,53 @@ private slots:
 
     // Each optional update, with the control it moves and where it puts it.
     void updateFollowsItsBox_data() {
-        QTest::addColumn<Update>("update");
+        QTest::addColumn<Indication>("update");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("placed");
 
         using namespace lesson;
         QTest::newRow("A's position line from the edge")
-            << Update([](Form1& f) { placePositionLine(f, Traveller::A, pointOfA(10), 0); }) << "iti" << "Line4"
+            << Indication([](Form1& f) { placePositionLine(f, Traveller::A, pointOfA(10), 0); }) << "iti" << "Line4"
             << "(0, 140)-(150, 140)";
         QTest::newRow("A's position line from X 70, minute 0")
-            << Update([](Form1& f) { placePositionLine(f, Traveller::A, pointOfA(0), 70); }) << "iti" << "Line4"
+            << Indication([](Form1& f) { placePositionLine(f, Traveller::A, pointOfA(0), 70); }) << "iti" << "Line4"
             << "(70, 100)-(70, 100)";
         QTest::newRow("B's position line")
-            << Update([](Form1& f) { placePositionLine(f, Traveller::B, pointOfB(63), 0); }) << "iti" << "Line3"
+            << Indication([](Form1& f) { placePositionLine(f, Traveller::B, pointOfB(63), 0); }) << "iti" << "Line3"
             << "(0, 418)-(574, 418)";
         QTest::newRow("the bus's position line")
-            << Update([](Form1& f) { placePositionLine(f, Traveller::Bus, *pointOfBus(20), 0); }) << "iti"
+            << Indication([](Form1& f) { placePositionLine(f, Traveller::Bus, *pointOfBus(20), 0); }) << "iti"
             << "Line5" << "(0, 100)-(230, 100)";
 
         QTest::newRow("position label at 4000 m")
-            << Update([](Form1& f) { placePositionLabel(f, *f.Text3, pointOfA(0)); }) << "atai2" << "Text3"
+            << Indication([](Form1& f) { placePositionLabel(f, *f.Text3, pointOfA(0)); }) << "atai2" << "Text3"
             << "\" 4000\" at (0, 85)";
         QTest::newRow("position label at 0 m")
-            << Update([](Form1& f) { placePositionLabel(f, *f.Text3, pointOfA(80)); }) << "atai2" << "Text3"
+            << Indication([](Form1& f) { placePositionLabel(f, *f.Text3, pointOfA(80)); }) << "atai2" << "Text3"
             << "\" 0\" at (0, 405)";
         QTest::newRow("second label at B's last minute")
-            << Update([](Form1& f) { placePositionLabel(f, *f.Text4, pointOfB(63)); }) << "atai2" << "Text4"
+            << Indication([](Form1& f) { placePositionLabel(f, *f.Text4, pointOfB(63)); }) << "atai2" << "Text4"
             << "\" 25\" at (0, 403)";
         QTest::newRow("waiting label")
-            << Update([](Form1& f) { placeWaitingLabel(f, *f.Text4); }) << "atai2" << "Text4"
+            << Indication([](Form1& f) { placeWaitingLabel(f, *f.Text4); }) << "atai2" << "Text4"
             << "\" 4000\" at (0, 85)";
 
         QTest::newRow("time line at minute 80")
-            << Update([](Form1& f) { placeTimeLine(f, 80, 420, 420); }) << "jikan" << "Line6"
+            << Indication([](Form1& f) { placeTimeLine(f, 80, 420, 420); }) << "jikan" << "Line6"
             << "(710, 420)-(710, 420)";
         QTest::newRow("time line from the topmost Y, lower end 440")
-            << Update([](Form1& f) { placeTimeLine(f, 10, 100, 440); }) << "jikan" << "Line6"
+            << Indication([](Form1& f) { placeTimeLine(f, 10, 100, 440); }) << "jikan" << "Line6"
             << "(150, 100)-(150, 440)";
         QTest::newRow("time label at minute 0")
-            << Update([](Form1& f) { placeTimeLabel(f, 0); }) << "atai" << "Text2" << "\" 0\" at (45, 424)";
+            << Indication([](Form1& f) { placeTimeLabel(f, 0); }) << "atai" << "Text2" << "\" 0\" at (45, 424)";
         QTest::newRow("time label at minute 80")
-            << Update([](Form1& f) { placeTimeLabel(f, 80); }) << "atai" << "Text2" << "\" 80\" at (685, 424)";
+            << Indication([](Form1& f) { placeTimeLabel(f, 80); }) << "atai" << "Text2" << "\" 80\" at (685, 424)";
     }
     // Unchecked, the update leaves every indicator as it was, text and place; once the box is
     // checked, the next update places its own control and no other.
     void updateFollowsItsBox() {
-        QFETCH(Update, update);
+        QFETCH(Indication, update);
         QFETCH(QString, box);
         QFETCH(QString, control);
         QFETCH(QString, placed);
