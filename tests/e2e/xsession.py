@@ -58,13 +58,13 @@ class Screenshot:
         if not match or match.group(3) != b"255":
             raise SessionError("screenshot is not an 8-bit binary PPM")
         self.width, self.height = int(match.group(1)), int(match.group(2))
-        self._pixels = ppm[match.end():]
-        if len(self._pixels) < self.width * self.height * 3:
+        self.pixels = ppm[match.end():]
+        if len(self.pixels) < self.width * self.height * 3:
             raise SessionError("screenshot is truncated")
 
     def pixel(self, x, y):
         offset = (y * self.width + x) * 3
-        return tuple(self._pixels[offset:offset + 3])
+        return tuple(self.pixels[offset:offset + 3])
 
 
 class LessonSession:
@@ -147,7 +147,7 @@ class LessonSession:
         return Screenshot(ppm)
 
     def save_screenshot(self, path):
-        self.tool("import", "-window", self.window, path)
+        self.tool("import", "-window", self.window, "-strip", path)
 
     def click(self, control):
         x, y, width, height = CONTROLS[control]
