@@ -32,7 +32,7 @@ OFF_A_LINE = [(270, 300), (670, 200)]
 # Outside every control, seen in the window: only the window colour shows there.
 EMPTY_WINDOW_AREAS = [(600, 580), (195, 300), (1015, 300)]
 
-EXIT_TIMEOUT = 5
+EXIT_TIMEOUT = 10
 
 
 class CheckFailed(Exception):

@@ -159,8 +159,8 @@ class LessonSession:
     def type_speed(self, text):
         """Replaces the text of the display-speed box, as typed at the keyboard."""
         self.click("Combo1")
-        self.tool("xdotool", "key", "--window", self.window, "ctrl+a", "BackSpace")
-        self.tool("xdotool", "type", "--window", self.window, text)
+        self.tool("xdotool", "key", "ctrl+a", "BackSpace")
+        self.tool("xdotool", "type", text)
 
     def request_close(self):
         """Asks the window to close the way a window manager does: a WM_DELETE_WINDOW client message."""
