@@ -1,0 +1,249 @@
+#include "support/lesson_fixture.h"
+#include "support/test_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <vector>
+
+using namespace lesson::testing;
+
+namespace {
+
+constexpr QRect gamenArea(0, 0, 801, 481);
+
+// Pixels that are neither background nor grid: printed text or plotted lines.
+bool hasInk(const LessonFixture& f, QRect box) {
+    box &= gamenArea;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (f.pixel(x, y) != background && f.pixel(x, y) != gridGreen) return true;
+    return false;
+}
+
+struct PrintedLabel {
+    const char* text;
+    QRect box;  // top-left at CurrentX, CurrentY; wide and high enough for the text
+};
+
+const std::vector<PrintedLabel>& printedLabels() {
+    static const std::vector<PrintedLabel> labels = [] {
+        std::vector<PrintedLabel> all{{"0", {50, 425, 20, 31}}};
+        static const char* minutes[] = {"10", "20", "30", "40", "50", "60", "70", "80"};
+        for (int k = 1; k <= 8; ++k) all.push_back({minutes[k - 1], {45 + 80 * k, 425, 45, 31}});
+        static const char* metres[] = {"1000", "2000", "3000", "4000"};
+        for (int k = 1; k <= 4; ++k) all.push_back({metres[k - 1], {0, 405 - 80 * k, 80, 28}});
+        all.push_back({"(m)", {32, 25, 40, 27}});
+        all.push_back({"y", {75, 15, 16, 27}});
+        all.push_back({"x", {774, 394, 16, 27}});
+        return all;
+    }();
+    return labels;
+}
+
+bool underALabel(QPoint p) {
+    for (const PrintedLabel& label : printedLabels())
+        if (label.box.contains(p)) return true;
+    return false;
+}
+
+void gridLineRows() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    for (int k = 0; k <= 5; ++k)
+        QTest::addRow("%d m", 1000 * k) << QPoint(69, 420 - 80 * k) << QPoint(790, 420 - 80 * k);
+    for (int k = 0; k <= 9; ++k)
+        QTest::addRow("minute %d", 10 * k) << QPoint(70 + 80 * k, 420) << QPoint(70 + 80 * k, 20);
+    QTest::newRow("time axis") << QPoint(70, 421) << QPoint(790, 421);
+    QTest::newRow("position axis") << QPoint(69, 421) << QPoint(69, 19);
+}
+
+QLineF ends(const lesson::LineControl& line) { return {line.x1(), line.y1(), line.x2(), line.y2()}; }
+
+void plotOverTheGrid(LessonFixture& f) {
+    f.form.gamen->setDrawWidth(5);
+    f.form.gamen->line(70, 100, 710, 420);  // across many grid lines, down onto the time axis
+    f.form.gamen->line(300, 420, 500, 420);  // along the 0 m grid line, as the bus waits at the park
+    f.form.gamen->line(69, 200, 69, 300);    // along the position axis
+}
+
+}  // namespace
+
+class InitialScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    // drawgraph prints the labels after the grid, so a label may cover some grid pixels
+    // (the position labels reach over the axis); elsewhere every pixel of a line is green.
+    void gridAndAxesAfterReset_data() { gridLineRows(); }
+    void gridAndAxesAfterReset() {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        LessonFixture f;
+        const int length = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+        for (int i = 0; i <= length; ++i) {
+            const QPoint p = from + (to - from) * i / length;
+            const QString where = QString("(%1, %2)").arg(p.x()).arg(p.y());
+            if (underALabel(p))
+                QVERIFY2(!f.isBackground(p.x(), p.y()), qPrintable(where));
+            else
+                QVERIFY2(f.pixel(p.x(), p.y()) == gridGreen, qPrintable(where));
+        }
+    }
+
+    void emptyWhereNothingIsDrawn() {
+        LessonFixture f;
+        for (int column = 0; column < 9; ++column)
+            for (int row = 0; row < 5; ++row) {
+                const int x = 110 + 80 * column, y = 60 + 80 * row;
+                QVERIFY2(f.isBackground(x, y), qPrintable(QString("cell (%1, %2)").arg(x).arg(y)));
+            }
+        // Beyond the grid's ends, and below the minute labels.
+        for (QPoint p : {QPoint(798, 200), QPoint(400, 10), QPoint(400, 475), QPoint(30, 200)})
+            QVERIFY2(f.isBackground(p.x(), p.y()), qPrintable(QString("(%1, %2)").arg(p.x()).arg(p.y())));
+    }
+
+    // Each label's top-left is at its CurrentX, CurrentY: ink in the box below and right of
+    // it, none in the box of the same size just above.
+    void labelsAtTheirPlaces_data() {
+        QTest::addColumn<QRect>("box");
+        for (const PrintedLabel& label : printedLabels()) QTest::newRow(label.text) << label.box;
+    }
+    void labelsAtTheirPlaces() {
+        QFETCH(QRect, box);
+        LessonFixture f;
+        QVERIFY(hasInk(f, box));
+        QVERIFY(!hasInk(f, box.translated(0, -box.height())));
+    }
+
+    void timeUnitLabelIsMovedIntoTheGraph() {
+        LessonFixture f;
+        QCOMPARE(f.form.Label5->parentWidget(), f.form.gamen);
+        QCOMPARE(f.form.Label5->pos(), QPoint(750, 425));
+        f.form.Label5->move(0, 0);
+        f.form.reset();
+        QCOMPARE(f.form.Label5->pos(), QPoint(750, 425));
+    }
+
+    void stateAfterStart() {
+        LessonFixture f;
+        QCOMPARE(f.form.minute, 5);
+        QCOMPARE(f.form.step, 1);
+        QCOMPARE(f.form.gamen->drawWidth(), 5);
+    }
+
+    // What a run leaves behind: indicators in view with texts of their own, a plotted line,
+    // step buttons enabled, the counters anywhere, a pen of another width.
+    void resetAfterARun() {
+        LessonFixture f;
+        const QImage fresh = f.form.gamen->image();
+        lesson::Form1& form = f.form;
+        form.minute = 42;
+        form.step = -1;
+        form.tugihe->setEnabled(true);
+        form.modoru->setEnabled(true);
+        form.gamen->line(70, 100, 300, 200);
+        form.gamen->setDrawWidth(1);
+        const QPoint labelPlaces[] = {{300, 100}, {20, 150}, {20, 250}};
+        const QString labelTexts[] = {" 42", " 1234", " 567"};
+        QLineEdit* labels[] = {form.Text2, form.Text3, form.Text4};
+        for (int i = 0; i < 3; ++i) {
+            labels[i]->move(labelPlaces[i]);
+            labels[i]->setText(labelTexts[i]);
+        }
+        for (lesson::LineControl* line : {form.Line3, form.Line4, form.Line5, form.Line6}) {
+            line->setX1(70);
+            line->setY1(100);
+            line->setX2(400);
+            line->setY2(300);
+        }
+        form.Text1->setText(" 42");
+        form.iti->setChecked(true);
+        f.setSpeed("50");
+
+        LessonFixture::click(form.syoki);
+
+        QCOMPARE(form.gamen->image(), fresh);
+        QCOMPARE(form.minute, 5);
+        QCOMPARE(form.step, 1);
+        QCOMPARE(form.gamen->drawWidth(), 5);
+        QVERIFY(!form.tugihe->isEnabled());
+        QVERIFY(!form.modoru->isEnabled());
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(labels[i]->pos(), QPoint(labelPlaces[i].x(), 512));
+            QCOMPARE(labels[i]->text(), labelTexts[i]);
+        }
+        QCOMPARE(ends(*form.Line3), QLineF(8, 520, 32, 520));
+        QCOMPARE(ends(*form.Line4), QLineF(40, 520, 64, 520));
+        QCOMPARE(ends(*form.Line5), QLineF(72, 520, 96, 520));
+        QCOMPARE(ends(*form.Line6), QLineF(104, 520, 128, 520));
+        // Reset leaves the minute box, the check boxes and the display speed alone.
+        QCOMPARE(form.Text1->text(), QString(" 42"));
+        QVERIFY(form.iti->isChecked());
+        QCOMPARE(form.Combo1->currentText(), QString("50"));
+    }
+
+    void secondResetIsIdentical() {
+        LessonFixture f;
+        LessonFixture::click(f.form.syoki);
+        const QImage first = f.form.gamen->image();
+        QCOMPARE(f.form.minute, 5);
+        LessonFixture::click(f.form.syoki);
+        QCOMPARE(f.form.gamen->image(), first);
+        QCOMPARE(f.form.minute, 5);
+        QCOMPARE(f.form.step, 1);
+    }
+
+    // On a cleared surface with plotted lines over the grid, redrawgrid gives back every grid
+    // and axis pixel in green, and draws nothing else.
+    void redrawgridRepaintsTheGrid_data() { gridLineRows(); }
+    void redrawgridRepaintsTheGrid() {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        LessonFixture f;
+        f.form.gamen->cls();
+        plotOverTheGrid(f);
+        f.form.redrawgrid();
+        QVERIFY(f.segmentIs(from, to, gridGreen));
+    }
+
+    void redrawgridTouchesNothingElse() {
+        LessonFixture f;
+        f.form.gamen->cls();
+        plotOverTheGrid(f);
+        f.form.minute = 37;
+        f.form.Label5->move(10, 10);
+        f.form.gamen->setDrawWidth(1);
+        f.form.redrawgrid();
+
+        QCOMPARE(f.form.minute, 37);
+        QCOMPARE(f.form.Label5->pos(), QPoint(10, 10));
+        QCOMPARE(f.form.gamen->drawWidth(), 5);
+        // The plotted line stays between the grid lines; no label comes back.
+        QCOMPARE(f.pixel(110, 120), foreground);
+        QVERIFY(!hasInk(f, QRect(125, 425, 45, 31)));
+        QVERIFY(!hasInk(f, QRect(0, 325, 60, 28)));
+    }
+
+    // A back step erases a segment in the background colour and calls redrawgrid: the graph
+    // is then exactly as redrawgrid leaves it without the segment (where labels reach over
+    // the position axis, redrawgrid paints the axis over them).
+    void eraseAndRedrawgridRestoreTheEmptyGraph() {
+        LessonFixture f;
+        f.form.redrawgrid();
+        const QImage fresh = f.form.gamen->image();
+        const std::int32_t backColour = static_cast<std::int32_t>(f.form.gamen->backColor());
+        // Clear of the labels: an erase takes printed text with it, and redrawgrid prints none.
+        f.form.gamen->line(150, 100, 230, 180);
+        f.form.gamen->line(230, 180, 390, 180);  // along the 3000 m grid line
+        f.form.gamen->line(230, 180, 390, 180, backColour);
+        f.form.gamen->line(150, 100, 230, 180, backColour);
+        f.form.redrawgrid();
+        QCOMPARE(f.form.gamen->image(), fresh);
+    }
+};
+
+int main(int argc, char** argv) { return lesson::testing::runTests<InitialScreenTest>(argc, argv); }
+#include "test_initial_screen.moc"
