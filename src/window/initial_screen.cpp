@@ -34,6 +34,7 @@ QString text(std::int32_t number) { return QString::fromStdString(numberText(num
 }  // namespace
 
 void Form1::reset() {
+    if (ended_) return;  // after the end nothing is drawn any more
     drawgraph();
     step = 1;
     tugihe->setEnabled(false);

@@ -1,0 +1,161 @@
+#include "platform/qt_platform.h"
+#include "support/lesson_fixture.h"
+#include "support/test_main.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace lesson::testing;
+
+namespace {
+
+// What the window showed when the program ended; nothing may change after it.
+struct AtTheEnd {
+    bool reached = false;
+    QImage image;
+    QString minuteText;
+    std::size_t pumps = 0;
+};
+
+void endTheProgram(LessonFixture& f, bool byClosing, AtTheEnd& end) {
+    if (byClosing)
+        f.form.close();
+    else
+        LessonFixture::click(f.form.end);
+    end = {true, f.form.gamen->image(), f.form.Text1->text(), f.platform.pumps.size()};
+}
+
+void checkNothingHappenedAfter(const LessonFixture& f, const AtTheEnd& end) {
+    QVERIFY(end.reached);
+    QVERIFY(f.form.ended());
+    QCOMPARE(f.platform.quits, 1);
+    QVERIFY(!f.form.isVisible());
+    QCOMPARE(f.platform.pumps.size(), end.pumps);  // no run went on waiting
+    QCOMPARE(f.form.Text1->text(), end.minuteText);
+    QVERIFY(f.form.gamen->image() == end.image);
+}
+
+void endRows() {
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("end clicked") << false;
+    QTest::newRow("window closed") << true;
+}
+
+}  // namespace
+
+class LifecycleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void endWhileIdle_data() { endRows(); }
+    void endWhileIdle() {
+        QFETCH(bool, byClosing);
+        LessonFixture f;
+        AtTheEnd end;
+        endTheProgram(f, byClosing, end);
+        checkNothingHappenedAfter(f, end);
+        // Ending twice, either way, asks the platform to quit only once.
+        f.form.endProgram();
+        f.form.close();
+        QCOMPARE(f.platform.quits, 1);
+    }
+
+    void endInAnAutomaticPause_data() { endRows(); }
+    void endInAnAutomaticPause() {
+        QFETCH(bool, byClosing);
+        LessonFixture f;
+        AtTheEnd end;
+        f.platform.at([&] { return f.form.minute == 10; }, [&] { endTheProgram(f, byClosing, end); });
+        LessonFixture::click(f.form.a1);
+        checkNothingHappenedAfter(f, end);
+        QCOMPARE(end.minuteText, QString(" 10"));
+    }
+
+    void endInAManualWait() {
+        LessonFixture f;
+        AtTheEnd end;
+        f.platform.everyPump = [&] {
+            if (f.manualRunWaits() && f.form.minute < 3) f.press(Qt::Key_Right);
+        };
+        f.platform.at([&] { return f.manualRunWaits() && f.form.minute == 3; },
+                      [&] { endTheProgram(f, false, end); });
+        LessonFixture::click(f.form.a2);
+        checkNothingHappenedAfter(f, end);
+        QCOMPARE(end.minuteText, QString(" 3"));
+    }
+
+    // The end reaches through both runs: the inner one stops, and the outer one does not
+    // carry on from the minute the inner one left.
+    void endInAnAutomaticRunInsideAManualWait() {
+        LessonFixture f;
+        AtTheEnd end;
+        f.platform.at([&] { return f.manualRunWaits(); }, [&] { LessonFixture::click(f.form.a1); });
+        f.platform.at([&] { return f.form.minute == 20 && !f.manualRunWaits(); },
+                      [&] { endTheProgram(f, false, end); });
+        LessonFixture::click(f.form.a2);
+        checkNothingHappenedAfter(f, end);
+        QCOMPARE(end.minuteText, QString(" 20"));
+        QVERIFY(!f.manualRunWaits());
+    }
+
+    // A click still queued behind the end (handled in the same pump) draws nothing and waits
+    // for nothing.
+    void clicksAfterTheEnd_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("automatic run") << "a1";
+        QTest::newRow("automatic run of A and the bus") << "abus1";
+        QTest::newRow("manual run") << "b2";
+        QTest::newRow("reset") << "syoki";
+    }
+    void clicksAfterTheEnd() {
+        QFETCH(QString, button);
+        LessonFixture f;
+        AtTheEnd end;
+        endTheProgram(f, false, end);
+        f.form.minute = 7;
+        auto* target = qobject_cast<QPushButton*>(f.form.control(button.toLatin1().constData()));
+        QVERIFY(target);
+        target->click();
+        checkNothingHappenedAfter(f, end);
+        QCOMPARE(f.form.minute, 7);
+    }
+
+    // The real program: Qt's event loop on the real platform returns 0 once `end` is
+    // clicked, also from inside a run's wait. Nothing here waits on the clock: the clicks are
+    // zero-time timers, and the watchdog only turns a hang into a failure.
+    void realEventLoop_data() {
+        QTest::addColumn<QString>("runButton");
+        QTest::newRow("idle") << "";
+        QTest::newRow("automatic run pausing") << "a1";
+        QTest::newRow("manual run waiting") << "a2";
+    }
+    void realEventLoop() {
+        QFETCH(QString, runButton);
+        lesson::QtPlatform platform;
+        lesson::Form1 form(platform);
+        form.show();
+        form.Combo1->setEditText(QStringLiteral("250"));
+        auto* run = runButton.isEmpty() ? nullptr
+                                        : qobject_cast<QPushButton*>(form.control(runButton.toLatin1().constData()));
+
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        watchdog.start(60'000);
+        QTimer::singleShot(0, &form, [&] {
+            // The end click is queued first, so it fires inside the run's first wait.
+            QTimer::singleShot(0, form.end, &QPushButton::click);
+            if (run) run->click();
+        });
+
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(form.ended());
+        QVERIFY(!form.isVisible());
+        if (run) QCOMPARE(form.Text1->text(), QString(" 0"));
+    }
+};
+
+int main(int argc, char** argv) { return lesson::testing::runTests<LifecycleTest>(argc, argv); }
+#include "test_lifecycle.moc"
