@@ -125,22 +125,27 @@ private slots:
         QVERIFY(f.segmentIs({74, 102}, {102, 116}, foreground));  // a1's line up to minute 4 stays
     }
 
-    // b1 leaves minute at 64: a waiting run over 0..80 goes on at 65, a waiting b2 ends.
+    // A B-alone run, automatic or manual, leaves minute at 64 and step at 1: a waiting run
+    // over 0..80 goes on at 65 from its own previous points, a waiting b2 ends.
     void bAloneInsideAWait_data() {
         QTest::addColumn<QString>("outer");
+        QTest::addColumn<QString>("inner");
         QTest::addColumn<bool>("goesOn");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a2 goes on") << "a2" << true << " 65";
-        QTest::newRow("b2 ends") << "b2" << false << " 63";
+        QTest::newRow("b1 in a2: a2 goes on") << "a2" << "b1" << true << " 65";
+        QTest::newRow("b1 in b2: b2 ends") << "b2" << "b1" << false << " 63";
+        QTest::newRow("b2 in a2: a2 goes on") << "a2" << "b2" << true << " 65";
     }
     void bAloneInsideAWait() {
         QFETCH(QString, outer);
+        QFETCH(QString, inner);
         QFETCH(bool, goesOn);
         QFETCH(QString, shown);
         LessonFixture f;
         f.setSpeed("10");
         ScriptedUser user(f);
-        user.forward(5).click(f.form.b1);
+        user.forward(5).click(runButton(f, inner));
+        if (inner == "b2") user.forward(lastMinuteOf(inner) + 1);
 
         LessonFixture::click(runButton(f, outer));
 
@@ -149,7 +154,7 @@ private slots:
         QCOMPARE(user.endedByTheRuns(), !goesOn);
         QCOMPARE(f.form.tugihe->isEnabled(), goesOn);
         QCOMPARE(f.form.modoru->isEnabled(), goesOn);
-        QVERIFY(f.segmentIs({150, 100}, {574, 418}, foreground));  // b1's graph stays
+        QVERIFY(f.segmentIs({150, 100}, {574, 418}, foreground));  // the inner run's graph stays
         if (goesOn) QVERIFY(f.segmentIs({110, 120}, {590, 360}, foreground));  // A from 5 to 65
     }
 
