@@ -52,6 +52,9 @@ void Surface::print(const QString& text) {
     QPainter painter(&image_);
     QFont font = this->font();
     font.setPixelSize(pointsToPixels(fontSize_));
+    // Our gothic's digits are wider than the original's: condensed a little, the metre labels
+    // printed at X 0 end left of the position axis at X 69, as the layout intends.
+    font.setStretch(85);
     painter.setFont(font);
     painter.setPen(colourFromBgr(foreColor_));
     const QRectF room(currentX_, currentY_, width() * 2, height() * 2);
@@ -72,10 +75,14 @@ LineControl& Surface::addLineControl(std::uint32_t bgrColour, int borderWidth, f
     return lineControls_.emplace_back(this, colourFromBgr(bgrColour), borderWidth, x1, y1, x2, y2);
 }
 
+QRectF Surface::imageRect(const QRect& logical) const {
+    const qreal ratio = image_.devicePixelRatio();
+    return {logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio};
+}
+
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), image_);
-    painter.setClipRegion(event->region());
+    painter.drawImage(event->rect(), image_, imageRect(event->rect()));
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const LineControl& control : lineControls_) {
         painter.setPen(QPen(control.borderColor(), control.borderWidth(), Qt::SolidLine, Qt::RoundCap));

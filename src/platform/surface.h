@@ -55,6 +55,7 @@ protected:
 
 private:
     void stroke(float x1, float y1, float x2, float y2, const QColor& colour);
+    QRectF imageRect(const QRect& logical) const;  // the image's device pixels under a logical rect
 
     QImage image_;
     std::uint32_t backColor_;

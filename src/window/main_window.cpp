@@ -36,6 +36,23 @@ void paint(QWidget* widget, QPalette::ColorRole role, std::uint32_t bgr) {
     widget->setPalette(palette);
 }
 
+// A label's caption must fit its stored box. Our font's ideographic blank is wider than the
+// original's, so captions spaced with blanks ("位　　 置") first close up; a caption
+// that still does not fit widens its label rather than being cut off.
+void fitCaption(QWidget& label, const QString& caption, QRect& place) {
+    const int blanks = static_cast<int>(caption.count(u' ') + caption.count(u'\u3000'));
+    int width = label.fontMetrics().horizontalAdvance(caption);
+    if (width > place.width() && blanks > 0) {
+        // Qt applies no word spacing to U+3000; a letter spacing over the caption moves the
+        // same glyphs to the same places, since the blanks stand between them.
+        QFont font = label.font();
+        font.setLetterSpacing(QFont::AbsoluteSpacing, static_cast<qreal>(place.width() - width) / caption.size());
+        label.setFont(font);
+        width = label.fontMetrics().horizontalAdvance(caption);
+    }
+    place.setWidth(std::max(place.width(), width));
+}
+
 QWidget* makeControl(const layout::Control& row, QWidget* container) {
     using layout::Kind;
     QWidget* widget = nullptr;
@@ -60,6 +77,9 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
         auto* button = new QPushButton(qs(row.caption), container);
         button->setAutoDefault(false);
         paint(button, QPalette::Button, row.backColor);
+        // Fusion draws the outline from the Window colour: the button's own, not its parent's,
+        // so buttons over a frame look like the frame's own.
+        paint(button, QPalette::Window, row.backColor);
         widget = button;
         break;
     }
@@ -95,10 +115,7 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
     widget->setObjectName(QString::fromLatin1(row.name));
     if (row.fontPoints > 0) widget->setFont(lessonFont(row.fontPoints, row.bold));
     QRect place = pixelRect(row);
-    // A label keeps its stored place but is never narrower than its caption: the ideographic
-    // blanks of our font are wider than the original's, and a caption must not be cut off.
-    if (row.kind == layout::Kind::Label)
-        place.setWidth(std::max(place.width(), widget->fontMetrics().horizontalAdvance(qs(row.caption))));
+    if (row.kind == layout::Kind::Label) fitCaption(*widget, qs(row.caption), place);
     widget->setGeometry(place);
     return widget;
 }
