@@ -2,8 +2,68 @@
 
 #include "window/main_window.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 namespace lesson {
 
-void describeForAssistiveTechnology(Form1& /*form*/) {}
+namespace {
+
+QString qs(const char16_t* text) { return QString::fromUtf16(text); }
+
+void name(QWidget* widget, const char16_t* text, const char16_t* description = nullptr) {
+    widget->setAccessibleName(qs(text));
+    if (description) widget->setAccessibleDescription(qs(description));
+}
+
+// The run buttons keep their captions as names; the captions repeat in both groups, and a1,
+// ab1, a2 and ab2 are not children of their frame, so only the description tells the group.
+void describeRunButtons(Form1& form) {
+    const std::pair<QPushButton*, const char16_t*> buttons[] = {
+        {form.a1, u"自動：Ａさん"},         {form.b1, u"自動：Ｂさん"},  {form.bus1, u"自動：バス"},
+        {form.ab1, u"自動：Ａさん・Ｂさん"}, {form.abus1, u"自動：Ａさん・バス"},
+        {form.a2, u"手動：Ａさん"},         {form.b2, u"手動：Ｂさん"},  {form.bus2, u"手動：バス"},
+        {form.ab2, u"手動：Ａさん・Ｂさん"}, {form.abus2, u"手動：Ａさん・バス"},
+    };
+    for (const auto& [button, description] : buttons) button->setAccessibleDescription(qs(description));
+}
+
+}  // namespace
+
+void describeForAssistiveTechnology(Form1& form) {
+    // The check boxes' stored captions ("Check1", ...) are never shown; the labels beside them
+    // name a row and a column each, which a screen reader does not combine.
+    name(form.iti, u"位置の線を表示");
+    name(form.atai2, u"位置の値を表示");
+    name(form.jikan, u"時間の線を表示");
+    name(form.atai, u"時間の値を表示");
+    form.Label7->setBuddy(form.iti);
+    form.Label19->setBuddy(form.atai2);
+    form.Label9->setBuddy(form.jikan);
+    form.Label10->setBuddy(form.atai);
+
+    name(form.tugihe, u"1分進める", u"手動のときは右矢印キーでも進めます");
+    name(form.modoru, u"1分戻す", u"手動のときは左矢印キーでも戻せます");
+    form.syoki->setAccessibleDescription(qs(u"グラフを消して最初の画面に戻す"));
+    describeRunButtons(form);
+
+    name(form.Text1, u"Ａさんが出発してからの時間（分）");
+    form.Label1->setBuddy(form.Text1);
+    name(form.Combo1, u"表示速度（ミリ秒）", u"自動のとき1分進むのにかける時間");
+    // The editable field is what takes the focus, so it carries the name too.
+    if (QLineEdit* field = form.Combo1->lineEdit()) name(field, u"表示速度（ミリ秒）");
+    form.Label3->setBuddy(form.Combo1);
+
+    name(form.gamen, u"グラフ",
+         u"横軸はＡさんが出発してからの時間（分）、縦軸は道のり（m）。Ａさん、Ｂさん、バスの進み方を線で表す");
+    name(form.Text2, u"時間の値（分）");
+    name(form.Text3, u"位置の値（m）");
+    name(form.Text4, u"二つ目の位置の値（m）");
+    // Every run moves the focus here, out of sight: the name tells what the keys do now.
+    name(form.Text5, u"グラフの実行中", u"手動のときは右矢印キーで1分進め、左矢印キーで1分戻す");
+}
 
 }  // namespace lesson
