@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build tree, unpacks it into a scratch root, checks where its
+# files went and what it depends on, then starts the unpacked program under a private Xvfb,
+# finds its window by the caption and ends it with its "終  了" button.
+# Usage: package_check.sh <build dir> <application id> [cpack]
+set -euo pipefail
+
+build_dir=$1
+app_id=$2
+cpack=${3:-cpack}
+caption='３.１次関数 \(by Tovrin\)'  # xdotool takes a regular expression
+
+scratch=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Out of the build tree, so that parallel tests do not share cpack's work directory.
+"$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log" >&2; fail "cpack"; }
+debs=("$scratch"/out/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one .deb, found: ${debs[*]}"
+deb=${debs[0]}
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins fonts-ipafont-gothic; do
+  [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+done
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/park-to-station \
+            "usr/share/applications/$app_id.desktop" \
+            "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+            "usr/share/metainfo/$app_id.metainfo.xml"; do
+  [[ -f $root/$file ]] || fail "not in the package: /$file"
+done
+[[ -x $root/usr/bin/park-to-station ]] || fail "the program is not executable"
+grep -qx "Exec=park-to-station" "$root/usr/share/applications/$app_id.desktop" ||
+  fail "the menu entry does not start the installed program"
+
+# -displayfd picks a free display and tells its number once the server is ready.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.1; done
+[[ -s $scratch/display ]] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=:$(head -n1 "$scratch/display")
+
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR "$root/usr/bin/park-to-station" >"$scratch/program.log" 2>&1 &
+program_pid=$!
+window=
+for _ in $(seq 150); do
+  window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1) && [[ -n $window ]] && break
+  kill -0 "$program_pid" 2>/dev/null || { cat "$scratch/program.log" >&2; fail "the program exited early"; }
+  sleep 0.1
+done
+[[ -n $window ]] || { cat "$scratch/program.log" >&2; fail "no window captioned 「$caption」"; }
+
+# "終  了" lies at (904, 560), 105 × 33, in the window.
+xdotool mousemove --window "$window" 956 576 click 1
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$program_pid" 2>/dev/null; then
+  fail "the program did not end on its exit button"
+fi
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[[ $status -eq 0 ]] || { cat "$scratch/program.log" >&2; fail "the program ended with status $status"; }
+echo "package $(basename "$deb") installs and runs"
