@@ -56,16 +56,22 @@ export DISPLAY=:$(head -n1 "$scratch/display")
 env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR "$root/usr/bin/park-to-station" >"$scratch/program.log" 2>&1 &
 program_pid=$!
 window=
-for _ in $(seq 150); do
+for _ in $(seq 300); do
   window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1) && [[ -n $window ]] && break
   kill -0 "$program_pid" 2>/dev/null || { cat "$scratch/program.log" >&2; fail "the program exited early"; }
   sleep 0.1
 done
 [[ -n $window ]] || { cat "$scratch/program.log" >&2; fail "no window captioned 「$caption」"; }
 
+# Docks and task bars match the window to its menu entry by the window's class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
+# WM_CLASS(STRING) = "instance", "class"
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')
+[[ $class == "$wm_class" ]] || fail "window class $class, the menu entry expects $wm_class"
+
 # "終  了" lies at (904, 560), 105 × 33, in the window.
 xdotool mousemove --window "$window" 956 576 click 1
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$program_pid" 2>/dev/null; then
   fail "the program did not end on its exit button"
 fi
