@@ -53,7 +53,8 @@ void describeForAssistiveTechnology(Form1& form) {
     name(form.Text1, u"Ａさんが出発してからの時間（分）");
     form.Label1->setBuddy(form.Text1);
     name(form.Combo1, u"表示速度（ミリ秒）", u"自動のとき1分進むのにかける時間");
-    // The editable field is what takes the focus, so it carries the name too.
+    // On Linux Qt reads an editable combo box's text as its name; the field it edits and the
+    // label relation carry the name instead.
     if (QLineEdit* field = form.Combo1->lineEdit()) name(field, u"表示速度（ミリ秒）");
     form.Label3->setBuddy(form.Combo1);
 
