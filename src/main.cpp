@@ -8,6 +8,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     lesson::configureApplication(app);
+    // Matches the window to its menu entry, also under Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.parktostation.ParkToStation"));
     lesson::QtPlatform platform;
     lesson::Form1 window(platform);
     window.show();
