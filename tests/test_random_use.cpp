@@ -19,6 +19,13 @@ constexpr int maxDepth = 3;  // runs nested in one another, the outermost includ
 
 QString repeated(QChar c, int n) { return QString(n, c); }
 
+// A text as it can stand in a message: control characters escaped, long texts cut.
+QString printable(const QString& text) {
+    QString shown;
+    for (QChar c : text.left(12)) shown += c.isPrint() ? QString(c) : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+    return text.size() > 12 ? shown + "..." : shown;
+}
+
 const QStringList& hostileTexts() {
     static const QStringList texts = {
         "", " ", "   ", "abc", "1e999", "-1e999", "nan", "inf", "-inf", "&H7FFFFFFF", "&H80000000",
@@ -148,7 +155,7 @@ private:
             LessonFixture::click(box);
         } else {
             const QString& text = hostileTexts()[roll(static_cast<int>(hostileTexts().size()))];
-            note("speed \"" + text.left(12) + "\"");
+            note("speed \"" + printable(text) + "\"");
             fixture_->setSpeed(text);
         }
     }
