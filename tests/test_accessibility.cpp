@@ -107,7 +107,7 @@ private slots:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QStringList>("names");
         const QStringList forward{
-            u(u"終  了"), u(u"Ａさん"), u(u"Ａさんが出発してからの時間（分）"), u(u"表示速度（ミリ秒）"),
+            u(u"グラフ"), u(u"終  了"), u(u"Ａさん"), u(u"Ａさんが出発してからの時間（分）"), u(u"表示速度（ミリ秒）"),
             u(u"Ａさん・Ｂさん"), u(u"初期画面"), u(u"位置の線を表示"), u(u"Ａさん"),
             u(u"Ａさん・Ｂさん"), u(u"時間の線を表示"), u(u"時間の値（分）"), u(u"時間の値を表示"),
             u(u"Ｂさん"), u(u"バ　ス"), u(u"Ａさん・バス"), u(u"Ｂさん"),
@@ -122,7 +122,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QStringList, names);
         LessonFixture f;
-        QCOMPARE(QApplication::focusWidget(), f.form.end);
+        QCOMPARE(QApplication::focusWidget(), f.form.gamen);
         QStringList heard{announced(QApplication::focusWidget())};
         for (qsizetype i = 1; i <= names.size(); ++i) {
             f.press(Qt::Key_Tab, modifiers);

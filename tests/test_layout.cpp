@@ -215,7 +215,7 @@ private slots:
     void tabOrder_data() {
         QTest::addColumn<bool>("stepButtonsEnabled");
         QTest::addColumn<QStringList>("order");
-        const QStringList before{"end", "a1", "Text1", "Combo1", "ab1", "syoki", "iti", "a2", "ab2"};
+        const QStringList before{"gamen", "end", "a1", "Text1", "Combo1", "ab1", "syoki", "iti", "a2", "ab2"};
         const QStringList middle{"jikan", "Text2", "atai", "b1", "bus1", "abus1",
                                  "b2", "bus2", "abus2", "atai2", "Text3", "Text4"};
         QTest::newRow("at start") << false << before + middle + QStringList{"Text5"};
@@ -228,7 +228,7 @@ private slots:
         LessonFixture f;
         f.form.tugihe->setEnabled(stepButtonsEnabled);
         f.form.modoru->setEnabled(stepButtonsEnabled);
-        f.form.end->setFocus();
+        f.form.gamen->setFocus();
         QStringList visited{controlName(f.form, QApplication::focusWidget())};
         // One more press than there are stops: the walk comes round to the first again.
         for (qsizetype i = 0; i < order.size(); ++i) {

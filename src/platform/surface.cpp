@@ -12,6 +12,9 @@ namespace lesson {
 Surface::Surface(QWidget* parent, QSize size, std::uint32_t backColor) : QWidget(parent), backColor_(backColor) {
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A picture box takes the focus like any control: it is first in the tab order, so the
+    // window opens with the focus on the graph, not on "終  了".
+    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(size);
     // The image holds device pixels so that the graph stays crisp on high-DPI screens.
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
