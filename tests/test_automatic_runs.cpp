@@ -2,7 +2,7 @@
 // clock, and what becomes of it when other handlers run inside its waits.
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
-#include "test_manual_user.h"
+#include "support/scripted_user.h"
 
 #include <QCheckBox>
 #include <QComboBox>

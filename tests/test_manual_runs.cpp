@@ -2,7 +2,7 @@
 // and the indicators while a run waits.
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
-#include "test_manual_user.h"
+#include "support/scripted_user.h"
 
 #include "motion/travellers.h"
 

@@ -2,7 +2,7 @@
 // manual run waiting for them.
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
-#include "test_manual_user.h"
+#include "support/scripted_user.h"
 
 #include <QLineEdit>
 #include <QPushButton>
