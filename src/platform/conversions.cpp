@@ -65,12 +65,14 @@ double val(std::u16string_view text) {
         bool negativeExponent = false;
         if (at(k) == u'+' || at(k) == u'-') negativeExponent = at(k++) == u'-';
         if (isDigit(at(k))) {
-            std::string exponentDigits;
+            // Nine significant digits are kept (leading zeros do not count); a longer
+            // exponent saturates, far beyond any double.
+            while (at(k) == u'0') ++k;
+            int significant = 0;
             while (isDigit(at(k))) {
-                if (exponentDigits.size() < 9) exponentDigits += static_cast<char>(at(k));
+                exponent = ++significant <= 9 ? exponent * 10 + (at(k) - u'0') : 999'999'999;
                 ++k;
             }
-            exponent = std::stoll(exponentDigits);
             if (negativeExponent) exponent = -exponent;
             number += 'e';
             number += std::to_string(exponent);
