@@ -22,7 +22,8 @@ QString repeated(QChar c, int n) { return QString(n, c); }
 // A text as it can stand in a message: control characters escaped, long texts cut.
 QString printable(const QString& text) {
     QString shown;
-    for (QChar c : text.left(12)) shown += c.isPrint() ? QString(c) : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+    for (QChar c : text.left(12))
+        shown += c.isPrint() ? QString(c) : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
     return text.size() > 12 ? shown + "..." : shown;
 }
 
@@ -51,8 +52,8 @@ const std::vector<Qt::Key>& otherKeys() {
 }
 
 const Qt::KeyboardModifiers modifierChoices[] = {
-    Qt::NoModifier,         Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
-    Qt::ShiftModifier | Qt::ControlModifier, Qt::MetaModifier, Qt::KeypadModifier,
+    Qt::NoModifier,    Qt::ShiftModifier,  Qt::ControlModifier, Qt::AltModifier,
+    Qt::MetaModifier,  Qt::KeypadModifier, Qt::ShiftModifier | Qt::ControlModifier,
 };
 
 class RandomSession {
