@@ -49,6 +49,7 @@ private slots:
         QTest::newRow("exponent without digits") << "1e" << 1.0 << 1;
         QTest::newRow("negative exponent") << "5e-1" << 0.5 << 0;
         QTest::newRow("exponent then letters") << "2e1ms" << 20.0 << 20;
+        QTest::newRow("exponent with leading zeros") << "1e0000000005" << 100000.0 << 100000;
 
         QTest::newRow("leading blanks") << "   42" << 42.0 << 42;
         QTest::newRow("leading tabs") << "\t\t42" << 42.0 << 42;
