@@ -4,6 +4,8 @@
 # finds its window by the caption and ends it with its "終  了" button.
 # Usage: package_check.sh <build dir> <application id> [cpack]
 set -euo pipefail
+# xdotool matches window names in the locale's encoding; the caption is UTF-8.
+export LC_ALL=C.UTF-8
 
 build_dir=$1
 app_id=$2
