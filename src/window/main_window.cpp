@@ -37,14 +37,13 @@ void paint(QWidget* widget, QPalette::ColorRole role, std::uint32_t bgr) {
 }
 
 // A label's caption must fit its stored box. Our font's ideographic blank is wider than the
-// original's, so captions spaced with blanks ("位　　 置") first close up; a caption
-// that still does not fit widens its label rather than being cut off.
+// original's, so a caption spaced with blanks ("位　　 置") is closed up to its box (Qt applies
+// no word spacing to U+3000, so the letter spacing does it); a caption that still does not fit
+// widens its label rather than being cut off.
 void fitCaption(QWidget& label, const QString& caption, QRect& place) {
-    const int blanks = static_cast<int>(caption.count(u' ') + caption.count(u'\u3000'));
+    const bool spaced = caption.contains(u' ') || caption.contains(u'\u3000');
     int width = label.fontMetrics().horizontalAdvance(caption);
-    if (width > place.width() && blanks > 0) {
-        // Qt applies no word spacing to U+3000; a letter spacing over the caption moves the
-        // same glyphs to the same places, since the blanks stand between them.
+    if (width > place.width() && spaced) {
         QFont font = label.font();
         font.setLetterSpacing(QFont::AbsoluteSpacing, static_cast<qreal>(place.width() - width) / caption.size());
         label.setFont(font);
