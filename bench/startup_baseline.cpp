@@ -25,13 +25,5 @@ int main(int argc, char** argv) {
         label->setFont(font);
         label->move(8, 8);
     }
-    long long paintedAt = 0;
-    bench::FirstPaintProbe probe(window, [&] {
-        paintedAt = bench::monotonicNs();
-        QCoreApplication::quit();
-    });
-    window.show();
-    const int status = app.exec();
-    std::printf("%lld %ld\n", paintedAt, bench::peakResidentKiB());
-    return status;
+    return bench::showUntilFirstPaint(window, window);
 }

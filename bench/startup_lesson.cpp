@@ -17,13 +17,5 @@ int main(int argc, char** argv) {
     lesson::configureApplication(app);
     lesson::QtPlatform platform;
     lesson::Form1 window(platform);
-    long long paintedAt = 0;
-    bench::FirstPaintProbe probe(*window.gamen, [&] {
-        paintedAt = bench::monotonicNs();
-        QCoreApplication::quit();
-    });
-    window.show();
-    const int status = app.exec();
-    std::printf("%lld %ld\n", paintedAt, bench::peakResidentKiB());
-    return status;
+    return bench::showUntilFirstPaint(window, *window.gamen);
 }

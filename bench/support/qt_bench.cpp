@@ -1,11 +1,15 @@
 #include "support/qt_bench.h"
 
+#include "support/harness.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -57,6 +61,18 @@ long peakResidentKiB() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
     return -1;
+}
+
+int showUntilFirstPaint(QWidget& window, QWidget& watched) {
+    long long paintedAt = 0;
+    FirstPaintProbe probe(watched, [&] {
+        paintedAt = monotonicNs();
+        QCoreApplication::quit();
+    });
+    window.show();
+    const int status = QCoreApplication::exec();
+    std::printf("%lld %ld\n", paintedAt, peakResidentKiB());
+    return status;
 }
 
 }  // namespace bench

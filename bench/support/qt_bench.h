@@ -31,6 +31,10 @@ private:
     bool seen_ = false;
 };
 
+// The start-up probe's main loop: shows `window`, quits once `watched` has been painted for
+// the first time, and prints the monotonic time of that paint and the peak memory.
+int showUntilFirstPaint(QWidget& window, QWidget& watched);
+
 // Peak resident memory of this process image in KiB (VmHWM): unlike ru_maxrss it starts
 // afresh at exec, so the spawning driver's own memory is not counted.
 long peakResidentKiB();
