@@ -152,7 +152,7 @@ private slots:
         const QString labelTexts[] = {" 42", " 1234", " 567"};
         QLineEdit* labels[] = {form.Text2, form.Text3, form.Text4};
         for (int i = 0; i < 3; ++i) {
-            labels[i]->move(labelPlaces[i]);
+            form.moveTo(*labels[i], labelPlaces[i]);
             labels[i]->setText(labelTexts[i]);
         }
         for (lesson::LineControl* line : {form.Line3, form.Line4, form.Line5, form.Line6}) {

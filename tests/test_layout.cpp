@@ -50,8 +50,8 @@ private slots:
         LessonFixture f;
         QCOMPARE(f.form.windowTitle(), QString::fromUtf16(u"３.１次関数 (by Tovrin)"));
         QCOMPARE(f.form.size(), QSize(1023, 618));
-        QCOMPARE(f.form.minimumSize(), QSize(1023, 618));
-        QCOMPARE(f.form.maximumSize(), QSize(1023, 618));
+        // Resizable: the form scales with the window (see test_scaling).
+        QVERIFY(f.form.maximumSize().width() > 1023 && f.form.maximumSize().height() > 618);
         QCOMPARE(f.form.palette().color(QPalette::Window), formGreen);
     }
 

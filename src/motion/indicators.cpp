@@ -13,8 +13,9 @@ namespace {
 QString text(std::int32_t number) { return QString::fromStdString(numberText(number)); }
 std::int16_t i16(int value) { return static_cast<std::int16_t>(value); }
 
-void setTop(QWidget& widget, int top) { widget.move(widget.x(), top); }
-void setLeft(QWidget& widget, int left) { widget.move(left, widget.y()); }
+// Top and Left in form pixels; the window shows them at its scale.
+void setTop(Form1& form, QWidget& widget, int top) { form.moveTo(widget, {form.formPos(widget).x(), top}); }
+void setLeft(Form1& form, QWidget& widget, int left) { form.moveTo(widget, {left, form.formPos(widget).y()}); }
 
 }  // namespace
 
@@ -32,15 +33,15 @@ void placePositionLine(Form1& form, Traveller who, const TravellerPoint& p, std:
 void placePositionLabel(Form1& form, QLineEdit& label, const TravellerPoint& p) {
     if (!form.atai2->isChecked()) return;
     label.setText(text(p.value));
-    setTop(label, i16(p.y - 15));
-    setLeft(label, 0);
+    setTop(form, label, i16(p.y - 15));
+    setLeft(form, label, 0);
 }
 
 void placeWaitingLabel(Form1& form, QLineEdit& label) {
     if (!form.atai2->isChecked()) return;
     label.setText(text(4000));
-    setTop(label, 85);
-    setLeft(label, 0);
+    setTop(form, label, 85);
+    setLeft(form, label, 0);
 }
 
 void applyTopmostRule(std::optional<std::int16_t>& topmost, std::int16_t y) {
@@ -59,8 +60,8 @@ void placeTimeLine(Form1& form, std::int16_t t, std::int16_t topmost, std::int16
 void placeTimeLabel(Form1& form, std::int16_t t) {
     if (!form.atai->isChecked()) return;
     form.Text2->setText(text(t));
-    setTop(*form.Text2, 424);
-    setLeft(*form.Text2, i16(8 * t + 45));
+    setTop(form, *form.Text2, 424);
+    setLeft(form, *form.Text2, i16(8 * t + 45));
 }
 
 }  // namespace lesson

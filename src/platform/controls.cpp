@@ -1,5 +1,7 @@
 #include "platform/controls.h"
 
+#include "platform/surface.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -29,7 +31,7 @@ QFont lessonFont(double points, bool bold) {
     return font;
 }
 
-LineControl::LineControl(QWidget* canvas, QColor borderColor, int borderWidth, float x1, float y1, float x2,
+LineControl::LineControl(Surface* canvas, QColor borderColor, int borderWidth, float x1, float y1, float x2,
                          float y2)
     : canvas_(canvas), borderColor_(borderColor), borderWidth_(borderWidth), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
 
@@ -46,7 +48,7 @@ void LineControl::move(float& coordinate, float value) {
     if (coordinate == value) return;
     const QRect before = bounds();
     coordinate = value;
-    if (canvas_) canvas_->update(before.united(bounds()));
+    if (canvas_) canvas_->updateFormArea(before.united(bounds()));
 }
 
 }  // namespace lesson

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace lesson {
 
+class Surface;
+
 // A colour written &H00BBGGRR: red in the low byte, blue in the third.
 QColor colourFromBgr(std::uint32_t bgr);
 
@@ -25,11 +27,12 @@ void installFontSubstitutions();
 int pointsToPixels(double points);
 QFont lessonFont(double points, bool bold = false);
 
-// A line control: a straight line drawn over its canvas's persistent image. It takes no
-// focus and no input; setting an end point repaints the old and the new place.
+// A line control: a straight line drawn over its canvas's persistent image, in the canvas's
+// form pixels. It takes no focus and no input; setting an end point repaints the old and the
+// new place.
 class LineControl {
 public:
-    LineControl(QWidget* canvas, QColor borderColor, int borderWidth, float x1, float y1, float x2, float y2);
+    LineControl(Surface* canvas, QColor borderColor, int borderWidth, float x1, float y1, float x2, float y2);
 
     float x1() const { return x1_; }
     float y1() const { return y1_; }
@@ -43,13 +46,13 @@ public:
     void setX2(float v) { move(x2_, v); }
     void setY2(float v) { move(y2_, v); }
 
-    // The area the line covers, widened by its pen.
+    // The area the line covers in form pixels, widened by its pen.
     QRect bounds() const;
 
 private:
     void move(float& coordinate, float value);
 
-    QWidget* canvas_;
+    Surface* canvas_;
     QColor borderColor_;
     int borderWidth_;
     float x1_, y1_, x2_, y2_;

@@ -39,7 +39,7 @@ void Form1::reset() {
     step = 1;
     tugihe->setEnabled(false);
     modoru->setEnabled(false);
-    for (QLineEdit* label : {Text2, Text3, Text4}) label->move(label->x(), static_cast<int>(parkedTop));
+    for (QLineEdit* label : {Text2, Text3, Text4}) moveTo(*label, {formPos(*label).x(), static_cast<int>(parkedTop)});
     const struct {
         LineControl* line;
         float x1, x2;
@@ -80,7 +80,7 @@ void Form1::drawgraph() {
     gamen->setCurrentX(75);
     gamen->setCurrentY(15);
     gamen->print(QStringLiteral("y"));
-    Label5->move(750, 425);
+    moveTo(*Label5, {750, 425});
     gamen->setCurrentX(774);
     gamen->setCurrentY(394);
     gamen->print(QStringLiteral("x"));

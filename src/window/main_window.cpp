@@ -36,22 +36,6 @@ void paint(QWidget* widget, QPalette::ColorRole role, std::uint32_t bgr) {
     widget->setPalette(palette);
 }
 
-// A label's caption must fit its stored box. Our font's ideographic blank is wider than the
-// original's, so a caption spaced with blanks ("位　　 置") is closed up to its box (Qt applies
-// no word spacing to U+3000, so the letter spacing does it); a caption that still does not fit
-// widens its label rather than being cut off.
-void fitCaption(QWidget& label, const QString& caption, QRect& place) {
-    const bool spaced = caption.contains(u' ') || caption.contains(u'\u3000');
-    int width = label.fontMetrics().horizontalAdvance(caption);
-    if (width > place.width() && spaced) {
-        QFont font = label.font();
-        font.setLetterSpacing(QFont::AbsoluteSpacing, static_cast<qreal>(place.width() - width) / caption.size());
-        label.setFont(font);
-        width = label.fontMetrics().horizontalAdvance(caption);
-    }
-    place.setWidth(std::max(place.width(), width));
-}
-
 QWidget* makeControl(const layout::Control& row, QWidget* container) {
     using layout::Kind;
     QWidget* widget = nullptr;
@@ -113,9 +97,6 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
     }
     widget->setObjectName(QString::fromLatin1(row.name));
     if (row.fontPoints > 0) widget->setFont(lessonFont(row.fontPoints, row.bold));
-    QRect place = pixelRect(row);
-    if (row.kind == layout::Kind::Label) fitCaption(*widget, qs(row.caption), place);
-    widget->setGeometry(place);
     return widget;
 }
 
@@ -134,14 +115,18 @@ Form1::~Form1() = default;
 void Form1::buildFromLayout() {
     const layout::Window& form = layout::window();
     setWindowTitle(qs(form.caption));
-    setFixedSize(layout::pixels(form.clientWidth), layout::pixels(form.clientHeight));
+    resize(layout::pixels(form.clientWidth), layout::pixels(form.clientHeight));
+    // Smaller than half the form, its captions would be too small to read.
+    setMinimumSize(FormScale::formSize / 2);
     setAutoFillBackground(true);
     paint(this, QPalette::Window, form.backColor);
 
     controls_["Form1"] = this;
     std::vector<std::pair<int, QWidget*>> focusOrder;
     for (const layout::Control& row : layout::controls()) {
-        QWidget* widget = makeControl(row, controls_.at(row.container));
+        QWidget* container = controls_.at(row.container);
+        QWidget* widget = makeControl(row, container);
+        place(widget, container, pixelRect(row), row.kind == layout::Kind::Label ? qs(row.caption) : QString());
         controls_[row.name] = widget;
         if (widget->focusPolicy() != Qt::NoFocus) focusOrder.emplace_back(row.tabIndex, widget);
     }

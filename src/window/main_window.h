@@ -15,11 +15,13 @@
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "motion/travellers.h"
+#include "window/form_scale.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -76,11 +78,37 @@ public:
 
     Platform& platform() const { return platform_; }
 
+    // Where a control lies in form pixels, relative to its container. The lesson places its
+    // controls only through these; the window shows them at its current scale.
+    QPoint formPos(const QWidget& control) const;
+    void moveTo(QWidget& control, QPoint formPos);
+
+    // The scale at which the window shows the form: a pure function of the window's size.
+    const FormScale& formScale() const { return scale_; }
+    // Sizes the window for the screen it opens on: at scale 1 where the screen's free area
+    // holds the form, else at the largest scale that fits, so that every control is on screen.
+    void fitToAvailableScreen();
+    void toggleFullScreen();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A control's stored place and font, from which it is shown at any scale.
+    struct Placement {
+        QWidget* control;
+        QWidget* container;
+        QRect formRect;  // relative to the container, in form pixels
+        QFont font;      // at scale 1
+        QString fittedCaption;  // a label's caption, fitted to its box at every scale
+    };
+    void place(QWidget* control, QWidget* container, const QRect& formRect, const QString& fittedCaption);
+    void showAtScale(const Placement& placement);
+    QPoint formOrigin(const QWidget* container) const;  // the container's top-left in the form
+    void applyScale(const FormScale& scale);
+
     void buildFromLayout();
     void bindEvents();
     template <typename T>
@@ -91,6 +119,9 @@ private:
     bool keyPreview_ = false;
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, LineControl*> lineControls_;
+    std::vector<Placement> placements_;  // containers before their children
+    std::map<const QWidget*, std::size_t> placementOf_;
+    FormScale scale_;
 };
 
 }  // namespace lesson
