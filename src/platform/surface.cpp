@@ -71,7 +71,12 @@ void Surface::keep(Operation operation) {
 }
 
 QRectF Surface::render(const Operation& operation) {
-    QPainter painter(&image_);  // the image's device pixel ratio maps form pixels
+    QPainter painter(&image_);
+    // Form pixels to device pixels. QPainter applies an image's ratio only when it exceeds 1,
+    // so the rest of the scale is made up here.
+    const qreal deviceScale = image_.devicePixelRatio();
+    const qreal applied = painter.deviceTransform().m11();
+    if (applied != deviceScale) painter.scale(deviceScale / applied, deviceScale / applied);
     if (const auto* stroke = std::get_if<Stroke>(&operation)) {
         // No antialiasing: an erasing stroke in the background colour must cover exactly the
         // pixels that the same stroke drew before.

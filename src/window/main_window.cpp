@@ -244,6 +244,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (watched == target && target->window() == this) {
             const auto* key = static_cast<QKeyEvent*>(event);
             keyDown(windowsKeyCode(key->key()), shiftState(key->modifiers()));
+            // For the projector: F11 toggles full screen, Escape leaves it.
+            if (key->key() == Qt::Key_F11) toggleFullScreen();
+            if (key->key() == Qt::Key_Escape && isFullScreen()) showNormal();
         }
     }
     return QWidget::eventFilter(watched, event);

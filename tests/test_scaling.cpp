@@ -1,0 +1,284 @@
+// The window at any size: the form shown at scale s = min(w / 1023, h / 618), centred, with
+// gamen drawn afresh at each scale. A step back still erases exactly what its forward step
+// drew, also when the window was resized in the middle of the run.
+#include "support/lesson_fixture.h"
+#include "support/scripted_user.h"
+#include "support/test_main.h"
+
+#include "window/form_scale.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace lesson::testing;
+using lesson::FormScale;
+
+namespace {
+
+void addScaleRows() {
+    QTest::addColumn<double>("scale");
+    for (double s : {0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.5}) QTest::newRow(qPrintable(QString::number(s))) << s;
+}
+
+// The window sized for the form at `scale`: whole pixels make the scale itself differ from it
+// in the fourth decimal.
+void showAt(LessonFixture& f, double scale) {
+    f.form.resize(FormScale::of(scale).windowSize());
+    QVERIFY(std::abs(f.form.formScale().factor() - scale) < 1e-3);
+}
+
+// The device pixels of gamen that differ between two pictures of it.
+QList<QPoint> changedDevicePixels(const QImage& before, const QImage& after) {
+    QList<QPoint> changed;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) changed.append({x, y});
+    return changed;
+}
+
+// The device pixels in `positions` where `now` does not show the empty graph.
+QList<QPoint> differFromEmptyGraph(const QImage& now, const QImage& emptyGraph, const QList<QPoint>& positions) {
+    QList<QPoint> left;
+    for (QPoint p : positions)
+        if (now.pixel(p) != emptyGraph.pixel(p)) left.append(p);
+    return left;
+}
+
+// The length of the run of `colour` through device pixel `at`, walking along `direction`.
+int runLength(const QImage& image, QPoint at, QPoint direction, QRgb colour) {
+    if (!image.valid(at) || image.pixel(at) != colour) return 0;
+    int length = 1;
+    for (QPoint p = at + direction; image.valid(p) && image.pixel(p) == colour; p += direction) ++length;
+    for (QPoint p = at - direction; image.valid(p) && image.pixel(p) == colour; p -= direction) ++length;
+    return length;
+}
+
+QPoint device(const QImage& image, QPointF formPoint) {
+    const qreal k = image.devicePixelRatio();
+    return {static_cast<int>(formPoint.x() * k), static_cast<int>(formPoint.y() * k)};
+}
+
+}  // namespace
+
+class ScalingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void scaleFollowsTheWindow_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("the form's own size") << QSize(1023, 618) << 1.0 << QPoint(0, 0);
+        QTest::newRow("twice, exactly") << QSize(2046, 1236) << 2.0 << QPoint(0, 0);
+        QTest::newRow("full HD: height decides") << QSize(1920, 1080) << 1080.0 / 618 << QPoint(66, 0);
+        QTest::newRow("tall: width decides") << QSize(1023, 900) << 1.0 << QPoint(0, 141);
+        QTest::newRow("small laptop") << QSize(1024, 600) << 600.0 / 618 << QPoint(15, 0);
+    }
+    void scaleFollowsTheWindow() {
+        QFETCH(QSize, window);
+        QFETCH(double, scale);
+        QFETCH(QPoint, offset);
+        LessonFixture f;
+        f.form.resize(window);
+        QCOMPARE(f.form.formScale().factor(), scale);
+        QCOMPARE(f.form.formScale().offset(), offset);
+        // Centred: the margins are the form's green.
+        const QImage shot = f.form.grab().toImage();
+        QCOMPARE(shot.pixelColor(0, 0), QColor(0, 128, 0));
+        QCOMPARE(shot.pixelColor(shot.width() - 1, shot.height() - 1), QColor(0, 128, 0));
+    }
+
+    // Every control at its form rectangle mapped edge by edge, its font scaled with it.
+    void controlsAtTheirScaledPlaces_data() { addScaleRows(); }
+    void controlsAtTheirScaledPlaces() {
+        QFETCH(double, scale);
+        LessonFixture f;
+        showAt(f, scale);
+        const FormScale s = f.form.formScale();
+        const auto inWindow = [&](QWidget* w) { return QRect(w->mapTo(&f.form, QPoint(0, 0)), w->size()); };
+        QCOMPARE(inWindow(f.form.gamen), s.rect({208, 64, 801, 481}));
+        QCOMPARE(inWindow(f.form.a1), s.rect({24, 136, 153, 33}));
+        QCOMPARE(inWindow(f.form.b1), s.rect({24, 176, 65, 33}));  // inside Frame1
+        QCOMPARE(inWindow(f.form.modoru), s.rect({32, 432, 61, 33}));  // inside Frame2
+        QCOMPARE(inWindow(f.form.end), s.rect({904, 560, 105, 33}));
+        QCOMPARE(inWindow(f.form.Combo1), s.rect({120, 572, 49, 21}));
+        QCOMPARE(inWindow(f.form.iti), s.rect({96, 488, 17, 17}));
+        // Inside gamen: the parked value boxes stay below its visible area at every scale.
+        QVERIFY(f.form.Text3->y() >= f.form.gamen->height());
+        QCOMPARE(f.form.Text1->font().pixelSize(), qRound(24 * scale));
+        QCOMPARE(f.form.a1->font().pixelSize(), qRound(16 * scale));
+        QCOMPARE(f.form.gamen->image().size(), f.form.gamen->size() * f.form.devicePixelRatioF());
+    }
+
+    // Moving a control keeps form pixels: a run's value box at Top 85 lands at 85 × s.
+    void indicatorsPlacedInFormPixels_data() { addScaleRows(); }
+    void indicatorsPlacedInFormPixels() {
+        QFETCH(double, scale);
+        LessonFixture f;
+        showAt(f, scale);
+        f.form.moveTo(*f.form.Text3, {0, 85});
+        QCOMPARE(f.form.formPos(*f.form.Text3), QPoint(0, 85));
+        const FormScale& s = f.form.formScale();
+        QCOMPARE(f.form.Text3->mapTo(&f.form, QPoint(0, 0)), s.point({208, 64 + 85}));
+    }
+
+    // Grid lines at their scaled places, each as wide along its whole length.
+    void gridLinesEvenAtEveryScale_data() { addScaleRows(); }
+    void gridLinesEvenAtEveryScale() {
+        QFETCH(double, scale);
+        LessonFixture f;
+        showAt(f, scale);
+        const QImage image = f.form.gamen->image();
+        const qreal k = image.devicePixelRatio();
+        QCOMPARE(k, f.form.formScale().factor() * f.form.devicePixelRatioF());
+        // Horizontal line of 1000 m at Y 340, vertical line of minute 40 at X 390.
+        QList<int> horizontal, vertical;
+        for (int x = 80; x < 780; x += 7) {
+            if ((x - 70) % 80 < 3 || (x - 70) % 80 > 77) continue;  // clear of the vertical lines
+            horizontal.append(runLength(image, device(image, {x + 0.5, 340}), {0, 1}, gridGreen));
+        }
+        for (int y = 30; y < 410; y += 7) {
+            if ((420 - y) % 80 < 3 || (420 - y) % 80 > 77) continue;
+            vertical.append(runLength(image, device(image, {390, y + 0.5}), {1, 0}, gridGreen));
+        }
+        QCOMPARE(horizontal.count(horizontal.first()), horizontal.size());
+        QCOMPARE(vertical.count(vertical.first()), vertical.size());
+        // Pen width 2 at this scale, give or take the pixel grid.
+        QVERIFY2(std::abs(horizontal.first() - 2 * k) <= 1.0, qPrintable(QString::number(horizontal.first())));
+        QVERIFY2(std::abs(vertical.first() - 2 * k) <= 1.0, qPrintable(QString::number(vertical.first())));
+    }
+
+    // A manual step forward and back at each scale: every device pixel that the forward step
+    // changed shows the empty graph again (the background, or the grid that is painted again).
+    void stepBackErasesExactly_data() { addScaleRows(); }
+    void stepBackErasesExactly() {
+        QFETCH(double, scale);
+        LessonFixture f;
+        showAt(f, scale);
+        const QImage emptyGraph = f.form.gamen->image();
+        QImage beforeStep, afterStep;
+        ScriptedUser user(f);
+        user.forward(30)  // the bus's segment from 29 to 30 crosses A's line and a grid line
+            .then([&] { beforeStep = f.form.gamen->image(); })
+            .forward()
+            .then([&] { afterStep = f.form.gamen->image(); })
+            .back();
+        LessonFixture::click(f.form.abus2);
+        const QList<QPoint> drawn = changedDevicePixels(beforeStep, afterStep);
+        QVERIFY(!drawn.isEmpty());
+        QCOMPARE(differFromEmptyGraph(f.form.gamen->image(), emptyGraph, drawn), QList<QPoint>{});
+    }
+
+    // Resized inside an automatic run's pause: the run goes on at its minute, and at its end
+    // the picture is the one that a run at the new scale from the start draws.
+    void resizeDuringAnAutomaticPause() {
+        LessonFixture f;
+        f.setSpeed("100");
+        f.platform.at([&] { return f.form.minute == 40; }, [&] { showAt(f, 1.75); });
+        LessonFixture::click(f.form.ab1);
+        QVERIFY(f.platform.allActionsDone());
+        QCOMPARE(f.form.minute, 81);
+        QCOMPARE(f.form.size(), FormScale::of(1.75).windowSize());
+
+        LessonFixture reference;
+        showAt(reference, 1.75);
+        reference.setSpeed("100");
+        LessonFixture::click(reference.form.ab1);
+        QCOMPARE(f.form.gamen->image(), reference.form.gamen->image());
+    }
+
+    // Resized inside a manual wait nested in another manual run, then stepped back: the erase
+    // at the new scale meets exactly what the forward step drew, and the picture matches a run
+    // made at that scale throughout.
+    void resizeDuringANestedManualWait() {
+        const auto script = [](LessonFixture& f, ScriptedUser& user, bool resize) {
+            user.forward(12).click(f.form.ab2).forward(25);
+            if (resize) user.then([&f] { showAt(f, 2.5); });
+            user.forward(2).back(3);
+        };
+        LessonFixture f;
+        {
+            ScriptedUser user(f);
+            script(f, user, true);
+            LessonFixture::click(f.form.abus2);
+        }
+        LessonFixture reference;
+        showAt(reference, 2.5);
+        {
+            ScriptedUser user(reference);
+            script(reference, user, false);
+            LessonFixture::click(reference.form.abus2);
+        }
+        QCOMPARE(f.form.minute, reference.form.minute);
+        QCOMPARE(f.form.Text1->text(), reference.form.Text1->text());
+        QCOMPARE(f.form.gamen->image(), reference.form.gamen->image());
+    }
+
+    // A thousand steps back and forth keep the list of drawing operations as it was after
+    // the first pass: what a step back cancels is not kept.
+    void keptDrawingStaysBounded() {
+        LessonFixture f;
+        std::size_t afterFirstPass = 0;
+        ScriptedUser user(f);
+        user.forward(40).back(20).forward(20).then([&] { afterFirstPass = f.form.gamen->keptOperations(); });
+        for (int i = 0; i < 25; ++i) user.back(20).forward(20);
+        user.then([&] { QCOMPARE(f.form.gamen->keptOperations(), afterFirstPass); });
+        LessonFixture::click(f.form.ab2);
+        QVERIFY(afterFirstPass > 0 && afterFirstPass < 200);
+    }
+
+    // F11 toggles full screen and Escape leaves it; neither is a step request, and both still
+    // reach the window's key handler like every key.
+    void fullScreenKeys() {
+        LessonFixture f;
+        bool stillWaiting = false;
+        ScriptedUser user(f);
+        user.then([&] { f.press(Qt::Key_F11); })
+            .then([&] { QVERIFY(f.form.isFullScreen()); })
+            .then([&] { f.press(Qt::Key_Escape); })
+            .then([&] {
+                QVERIFY(!f.form.isFullScreen());
+                stillWaiting = f.manualRunWaits() && f.form.minute == 0;
+            });
+        LessonFixture::click(f.form.a2);
+        QVERIFY(stillWaiting);
+    }
+
+    // On a screen too small for the form, the window opens at the largest scale that fits.
+    void opensWithinTheScreen() {
+        LessonFixture f;
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        f.form.fitToAvailableScreen();
+        if (free.width() >= 1023 + 16 && free.height() >= 618 + 48) {
+            QCOMPARE(f.form.size(), QSize(1023, 618));
+        } else {
+            // No smaller than half the form, on however small a screen.
+            const QSize room = free.size().expandedTo(f.form.minimumSize());
+            QVERIFY(f.form.width() <= room.width() && f.form.height() <= room.height());
+            QVERIFY(f.form.formScale().factor() < 1.0);
+            QCOMPARE(f.form.formScale().offset(), QPoint(0, 0));
+        }
+    }
+
+    // The speed list opens under the scaled box, in its scaled font.
+    void speedListOpensUnderTheBox() {
+        LessonFixture f;
+        showAt(f, 2.0);
+        f.form.Combo1->showPopup();
+        QAbstractItemView* list = f.form.Combo1->view();
+        QVERIFY(list->isVisible());
+        const QRect box(f.form.Combo1->mapToGlobal(QPoint(0, 0)), f.form.Combo1->size());
+        const QRect popup(list->window()->mapToGlobal(QPoint(0, 0)), list->window()->size());
+        QVERIFY(popup.width() >= box.width());
+        QVERIFY(popup.top() >= box.bottom() - 1 || popup.bottom() <= box.top() + 1);
+        QCOMPARE(list->font().pixelSize(), f.form.Combo1->font().pixelSize());
+        f.form.Combo1->hidePopup();
+    }
+};
+
+int main(int argc, char** argv) { return runTests<ScalingTest>(argc, argv); }
+#include "test_scaling.moc"
