@@ -1,11 +1,13 @@
 // Automatic runs on the real clock and event loop: a full run of A alone at display speeds
 // 100 and 10, all four indicators on. Wall time against the ideal of 81 waits, and the
 // CPU time the process spends while the run waits (the wait must block, not spin).
+// `bench_automatic 4k` runs the same in a window of 3840 × 2160, a 4K screen full.
 #include "support/harness.h"
 #include "support/lesson_window.h"
 
 #include <QPushButton>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -17,7 +19,7 @@ struct Case {
     double maxCpuShare;  // 0: no target
 };
 
-void measure(lesson::Form1& form, const Case& c) {
+void measure(lesson::Form1& form, const Case& c, const std::string& where) {
     bench::setDisplaySpeed(form, c.speed);
     std::vector<double> ratios, cpuShares;
     for (int i = 0; i < c.runs; ++i) {
@@ -30,9 +32,9 @@ void measure(lesson::Form1& form, const Case& c) {
     const std::string speed = std::to_string(c.speed);
     const std::string runs = ", median of " + std::to_string(c.runs) + " runs";
     const double ratio = bench::median(ratios), share = bench::median(cpuShares);
-    bench::row("`a1` at display speed " + speed + ": wall time / (81 × " + speed + " ms)" + runs,
+    bench::row("`a1`" + where + " at display speed " + speed + ": wall time / (81 × " + speed + " ms)" + runs,
                bench::fixed(ratio, 4), "≤ " + bench::fixed(c.maxTimeRatio, 2), ratio <= c.maxTimeRatio);
-    const std::string cpuWhat = "`a1` at display speed " + speed + ": CPU time / wall time" + runs;
+    const std::string cpuWhat = "`a1`" + where + " at display speed " + speed + ": CPU time / wall time" + runs;
     if (c.maxCpuShare > 0)
         bench::row(cpuWhat, bench::fixed(100 * share, 2) + " %", "≤ " + bench::fixed(100 * c.maxCpuShare, 0) + " %",
                    share <= c.maxCpuShare);
@@ -49,7 +51,10 @@ int main(int argc, char** argv) {
     lesson::QtPlatform platform;
     lesson::Form1 form(platform);
     bench::checkAllIndicators(form);
+    const bool fourK = argc > 1 && std::string(argv[1]) == "4k";
+    if (fourK) form.resize(3840, 2160);
     bench::showAndSettle(form);
-    for (const Case& c : {Case{100, 3, 1.01, 0.02}, Case{10, 9, 1.05, 0}}) measure(form, c);
+    const std::string where = fourK ? " at 3840 × 2160" : "";
+    for (const Case& c : {Case{100, 3, 1.01, 0.02}, Case{10, 9, 1.05, 0}}) measure(form, c, where);
     return 0;
 }

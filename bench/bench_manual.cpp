@@ -3,6 +3,7 @@
 // step forward, each with the repaint it leaves pending.
 #include "support/harness.h"
 #include "support/lesson_window.h"
+#include "support/scripted_waits.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -11,26 +12,6 @@
 #include <vector>
 
 namespace {
-
-// The real platform, but each manual wait first flushes what is pending (the repaint of the
-// last step) and then asks the script for the next step request.
-class ScriptedWaits final : public lesson::Platform {
-public:
-    std::function<bool()> onManualWait;  // true when it made a request
-
-    std::int32_t tickCount() override { return real_.tickCount(); }
-    void quit() override { real_.quit(); }
-    void doEvents(int maxBlockMs) override {
-        if (maxBlockMs < 0 && onManualWait) {
-            real_.doEvents(0);
-            if (onManualWait()) return;
-        }
-        real_.doEvents(maxBlockMs);
-    }
-
-private:
-    lesson::QtPlatform real_;
-};
 
 double idleCpuShare(lesson::Form1& form) {
     double cpu0 = 0, wall0 = 0, share = -1;
@@ -52,7 +33,7 @@ struct StepTimes {
 
 // Walks abus2 from minute 0 to 80 and back to 0, `cycles` times, timing every step from
 // the request to the next wait (the minute processed and repainted).
-StepTimes timeSteps(lesson::Form1& form, ScriptedWaits& platform, int cycles) {
+StepTimes timeSteps(lesson::Form1& form, bench::ScriptedWaits& platform, int cycles) {
     StepTimes times;
     bool forward = true, pending = false;
     int cyclesDone = 0;
@@ -85,7 +66,7 @@ int main(int argc, char** argv) {
     bench::useOffscreenUnlessSet();
     QApplication app(argc, argv);
     lesson::configureApplication(app);
-    ScriptedWaits platform;
+    bench::ScriptedWaits platform;
     lesson::Form1 form(platform);
     bench::checkAllIndicators(form);
     bench::showAndSettle(form);
