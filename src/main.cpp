@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.parktostation.ParkToStation"));
     lesson::QtPlatform platform;
     lesson::Form1 window(platform);
+    window.fitToAvailableScreen();
     window.show();
     return app.exec();
 }

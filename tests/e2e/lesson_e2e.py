@@ -121,10 +121,65 @@ def scenario_close_during_run(session):
     expect_clean_exit(session)
 
 
+def a_point(t):
+    """A's line at minute t, in gamen's pixels."""
+    return (70 + 8 * t, 100 + 4 * t)
+
+
+def scaled_pixel(shot, scale, point):
+    return shot.pixel(*scale.gamen_point(*point))
+
+
+def scenario_resize_and_step_back(session):
+    """A manual run of A, the window resized through the X server in the middle of it; the
+    next step back leaves no trace of the segment it erases."""
+    start = session.scale()
+    session.click("a2")
+    wait_for(session, lambda shot: is_dark(scaled_pixel(shot, start, a_point(0))), 10, "A's first dot")
+    session.key("Right", "Right", "Right")
+    wait_for(session, lambda shot: is_dark(scaled_pixel(shot, start, a_point(2.5))), 10, "A's line up to minute 3")
+
+    session.resize(1228, 742)
+    scale = session.scale()
+    check(abs(scale.factor - 1.2) < 0.01, f"scale {scale.factor:.3f} at 1228x742, expected 1.2")
+    wait_for(session, lambda shot: is_dark(scaled_pixel(shot, scale, a_point(2.5))), 10,
+             "A's line drawn again at the new scale")
+    shot = session.screenshot()
+    check(scaled_pixel(shot, scale, (150, 300)) == GRID_GREEN, "the grid line of minute 10 is not at its scaled place")
+    check(scaled_pixel(shot, scale, (430, 220)) == GAMEN_BACKGROUND, "the middle of the graph is not background")
+
+    session.key("Right", "Right")
+    wait_for(session, lambda shot: is_dark(scaled_pixel(shot, scale, a_point(4.5))), 10, "A's line up to minute 5")
+    session.key("shift+Left")
+    wait_for(session, lambda shot: scaled_pixel(shot, scale, a_point(4.75)) == GAMEN_BACKGROUND, 10,
+             "the step back")
+    shot = session.screenshot()
+    # The band of the erased segment, its round cap at minute 5 included: background only.
+    for tenths in range(45, 53):
+        x, y = a_point(tenths / 10)
+        for dy in (-2, -1, 0, 1, 2):
+            seen = scaled_pixel(shot, scale, (x, y + dy))
+            check(seen == GAMEN_BACKGROUND, f"residue {seen} at gamen {(x, y + dy)} after the step back")
+    check(is_dark(scaled_pixel(shot, scale, a_point(3.5))), "the step back erased more than its segment")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def scenario_small_screen(session):
+    """On a 1024 x 600 screen the whole window is on screen at start, "終  了" included."""
+    x, y, width, height = session.geometry()
+    check(x + width <= 1024 and y + height <= 600, f"window at {x},{y} {width}x{height} exceeds 1024x600")
+    check(session.scale().factor < 1, "the window did not scale down")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 SCENARIOS = {
-    "run-and-end": scenario_run_and_end,
-    "end-during-run": scenario_end_during_run,
-    "close-during-run": scenario_close_during_run,
+    "run-and-end": (scenario_run_and_end, {}),
+    "end-during-run": (scenario_end_during_run, {}),
+    "close-during-run": (scenario_close_during_run, {}),
+    "resize-and-step-back": (scenario_resize_and_step_back, {}),
+    "small-screen": (scenario_small_screen, {"screen": "1024x600"}),
 }
 
 
@@ -134,8 +189,9 @@ def main(argv):
         return 2
     program, name = argv[1], argv[2]
     try:
-        with LessonSession(program) as session:
-            SCENARIOS[name](session)
+        scenario, options = SCENARIOS[name]
+        with LessonSession(program, **options) as session:
+            scenario(session)
     except (CheckFailed, SessionError) as failure:
         print(f"FAIL {name}: {failure}", file=sys.stderr)
         return 1

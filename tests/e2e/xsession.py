@@ -21,6 +21,9 @@ GAMEN_ORIGIN = (208, 64)
 # Window rectangles (x, y, width, height) of the controls that the scripts click.
 CONTROLS = {
     "a1": (24, 136, 153, 33),
+    "a2": (24, 304, 153, 33),
+    "tugihe": (104, 432, 65, 33),
+    "modoru": (32, 432, 61, 33),
     "ab1": (24, 216, 81, 41),
     "end": (904, 560, 105, 33),
     "Combo1": (120, 572, 49, 21),
@@ -37,6 +40,24 @@ class SessionError(Exception):
 
 def gamen_to_window(x, y):
     return x + GAMEN_ORIGIN[0], y + GAMEN_ORIGIN[1]
+
+
+class FormScale:
+    """Where a form pixel shows in a window of the given size: the form at scale
+    s = min(w / 1023, h / 618), centred."""
+
+    def __init__(self, width, height):
+        self.factor = min(width / CLIENT_SIZE[0], height / CLIENT_SIZE[1])
+        shown = (round(CLIENT_SIZE[0] * self.factor), round(CLIENT_SIZE[1] * self.factor))
+        self.offset = ((width - shown[0]) // 2, (height - shown[1]) // 2)
+
+    def window_point(self, x, y):
+        return (self.offset[0] + round(x * self.factor), self.offset[1] + round(y * self.factor))
+
+    def gamen_point(self, x, y):
+        """The window pixel that shows gamen's (x, y), taken at the centre of that form pixel."""
+        gx, gy = gamen_to_window(x + 0.5, y + 0.5)
+        return (self.offset[0] + int(gx * self.factor), self.offset[1] + int(gy * self.factor))
 
 
 def wait_until(condition, timeout, what, interval=0.1):
@@ -70,8 +91,10 @@ class Screenshot:
 class LessonSession:
     """Starts Xvfb on a free display and the program on it; stops both on exit."""
 
-    def __init__(self, program):
+    def __init__(self, program, screen="1280x800", arguments=()):
         self.program = program
+        self.screen = screen
+        self.arguments = list(arguments)
         self.xvfb = None
         self.process = None
         self.window = None
@@ -100,7 +123,7 @@ class LessonSession:
         # -displayfd lets the server pick a free display, so parallel tests never collide.
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24", "-nolisten", "tcp"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -116,7 +139,7 @@ class LessonSession:
         return env
 
     def _start_program(self):
-        self.process = subprocess.Popen([self.program], env=self._environment())
+        self.process = subprocess.Popen([self.program, *self.arguments], env=self._environment())
         self.window = wait_until(self._find_window, 20, f"a window named {CAPTION!r}", 0.2)
         # Mapped is not yet painted: wait for the window colour to show.
         wait_until(lambda: self.screenshot().pixel(4, 4) == (0, 128, 0), 10, "the window to be painted")
@@ -151,7 +174,21 @@ class LessonSession:
 
     def click(self, control):
         x, y, width, height = CONTROLS[control]
-        self.click_at(x + width // 2, y + height // 2)
+        self.click_at(*self.scale().window_point(x + width / 2, y + height / 2))
+
+    def scale(self):
+        """The form's scale in the window as it is now."""
+        _, _, width, height = self.geometry()
+        return FormScale(width, height)
+
+    def resize(self, width, height):
+        """Resizes the window through the X server, as a window manager would."""
+        self.tool("xdotool", "windowsize", self.window, str(width), str(height))
+        wait_until(lambda: self.geometry()[2:] == (width, height) or None, 10, f"the window at {width}x{height}")
+
+    def key(self, *keys):
+        """Key presses through XTEST, as the keyboard makes them, to the window with the focus."""
+        self.tool("xdotool", "key", "--delay", "50", *keys)
 
     def click_at(self, x, y):
         self.tool("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1")
