@@ -1,6 +1,8 @@
 #include "window/main_window.h"
 
+#include "platform/caption_fit.h"
 #include "platform/key_codes.h"
+#include "platform/lesson_style.h"
 #include "runs/scenarios.h"
 #include "window/accessibility.h"
 #include "window/layout.h"
@@ -36,20 +38,10 @@ void paint(QWidget* widget, QPalette::ColorRole role, std::uint32_t bgr) {
     widget->setPalette(palette);
 }
 
-// A label's caption must fit its stored box. Our font's ideographic blank is wider than the
-// original's, so a caption spaced with blanks ("位　　 置") is closed up to its box (Qt applies
-// no word spacing to U+3000, so the letter spacing does it); a caption that still does not fit
-// widens its label rather than being cut off.
-void fitCaption(QWidget& label, const QString& caption, QRect& place) {
-    const bool spaced = caption.contains(u' ') || caption.contains(u'\u3000');
-    int width = label.fontMetrics().horizontalAdvance(caption);
-    if (width > place.width() && spaced) {
-        QFont font = label.font();
-        font.setLetterSpacing(QFont::AbsoluteSpacing, static_cast<qreal>(place.width() - width) / caption.size());
-        label.setFont(font);
-        width = label.fontMetrics().horizontalAdvance(caption);
-    }
-    place.setWidth(std::max(place.width(), width));
+// A caption must fit its stored box: our faces are wider than the original's (their
+// ideographic blank above all), so the caption's font is closed up or condensed to the box.
+void fitCaption(QWidget& control, const QString& caption, int width) {
+    control.setFont(fitCaptionFont(control.font(), caption, width));
 }
 
 QWidget* makeControl(const layout::Control& row, QWidget* container) {
@@ -113,9 +105,11 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
     }
     widget->setObjectName(QString::fromLatin1(row.name));
     if (row.fontPoints > 0) widget->setFont(lessonFont(row.fontPoints, row.bold));
-    QRect place = pixelRect(row);
-    if (row.kind == layout::Kind::Label) fitCaption(*widget, qs(row.caption), place);
+    const QRect place = pixelRect(row);
     widget->setGeometry(place);
+    if (row.kind == layout::Kind::Label || row.kind == layout::Kind::Frame)
+        fitCaption(*widget, qs(row.caption), place.width());
+    if (row.kind == layout::Kind::CommandButton) fitCaption(*widget, qs(row.caption), buttonCaptionWidth(*widget));
     return widget;
 }
 

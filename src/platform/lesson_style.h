@@ -1,0 +1,36 @@
+// The look of the lesson's controls over Fusion: graphical command buttons painted flat in
+// their own colour, check boxes on their window colour, captions placed by the lesson font's
+// proportions whatever face was found for it.
+#pragma once
+
+#include <QProxyStyle>
+
+namespace lesson {
+
+class LessonStyle final : public QProxyStyle {
+public:
+    LessonStyle();
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+
+private:
+    // A graphical button: its face flat in the palette's Button colour inside a thin edge,
+    // raised, or sunk while pressed.
+    void drawButtonFace(const QStyleOption& option, QPainter& painter) const;
+    void drawButtonFocus(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
+    // The caption of a disabled button: etched grey over the same face.
+    void drawDisabledCaption(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
+    int edgeWidth(const QStyleOption* option, const QWidget* widget) const;
+};
+
+// The width that a command button leaves its caption in the application's style: inside
+// its edge, with as much again for air.
+int buttonCaptionWidth(const QWidget& button);
+
+}  // namespace lesson
