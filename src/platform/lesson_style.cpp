@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -141,6 +142,13 @@ int buttonCaptionWidth(const QWidget& button) {
     const QStyle* style = button.style();
     const int edge = std::max(1, style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &button));
     return style->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width() - 2 * edge;
+}
+
+void narrowTextMargins(QLineEdit& box) {
+    // QLineEdit adds a fixed two pixels each side inside its contents, no style metric.
+    constexpr int qtTextMargin = 2;
+    constexpr int air = 1;
+    box.setTextMargins(air - qtTextMargin, 0, air - qtTextMargin, 0);
 }
 
 }  // namespace lesson

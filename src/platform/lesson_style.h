@@ -5,6 +5,8 @@
 
 #include <QProxyStyle>
 
+class QLineEdit;
+
 namespace lesson {
 
 class LessonStyle final : public QProxyStyle {
@@ -32,5 +34,9 @@ private:
 // The width that a command button leaves its caption in the application's style: inside
 // its edge, with as much again for air.
 int buttonCaptionWidth(const QWidget& button);
+
+// A value box (Text1 to Text4) keeps one pixel of air inside its frame instead of Qt's two,
+// so that " 4000" at 18 pt shows all its digits in 65 pixels.
+void narrowTextMargins(QLineEdit& box);
 
 }  // namespace lesson

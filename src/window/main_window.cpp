@@ -60,6 +60,7 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
     case Kind::TextBox: {
         auto* box = new QLineEdit(qs(row.caption), container);
         box->setAlignment((row.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (row.alignRight) narrowTextMargins(*box);
         widget = box;
         break;
     }
@@ -94,7 +95,10 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
         auto* combo = new QComboBox(container);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);  // Enter must not add the typed text
+        combo->setCompleter(nullptr);  // the display speed is the text as typed, never completed
         for (const char16_t* item : layout::comboItems()) combo->addItem(qs(item));
+        // The list opens on the item that the box shows.
+        combo->setCurrentIndex(combo->findText(qs(row.caption)));
         combo->setEditText(qs(row.caption));
         widget = combo;
         break;
