@@ -248,13 +248,34 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// Where Qt delivers a key press first: the keyboard grabber, else the focus widget of the open
+// popup (or the popup itself), else the focus widget.
+QWidget* keyReceiver() {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// The widget belongs to this window, or to a popup that one of its controls opened (the
+// speed list, a text box's context menu): its chain of parents leads to the window.
+bool leadsTo(const QWidget* widget, const QWidget* window) {
+    for (; widget; widget = widget->parentWidget())
+        if (widget == window) return true;
+    return false;
+}
+
+}  // namespace
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: the window sees each key press once, before the control with the focus,
-    // which still receives it. Qt offers a press to the focus widget first, then its parents.
+    // which still receives it. Qt offers a press to its receiver first, then its parents.
     if (keyPreview_ && !ended_ && event->type() == QEvent::KeyPress) {
-        QWidget* target = QApplication::focusWidget();
+        QWidget* target = keyReceiver();
         if (!target) target = this;
-        if (watched == target && target->window() == this) {
+        if (watched == target && leadsTo(target, this)) {
             const auto* key = static_cast<QKeyEvent*>(event);
             keyDown(windowsKeyCode(key->key()), shiftState(key->modifiers()));
         }

@@ -65,6 +65,10 @@ public:
     void tugiheClick();
     void modoruClick();
     void keyDown(std::int16_t keyCode, std::int16_t shift);
+    // A step button that had the focus when its request disabled it takes the focus back
+    // when a manual run enables the buttons again, so that Space goes on stepping.
+    void returnStepFocus();
+    void forgetStepFocus() { stepFocus_ = nullptr; }
     void run(const Scenario& scenario);  // the Click of a run button
     void pause(std::int32_t milliseconds);
     std::int32_t displaySpeed() const;
@@ -89,6 +93,7 @@ private:
     Platform& platform_;
     bool ended_ = false;
     bool keyPreview_ = false;
+    QPushButton* stepFocus_ = nullptr;
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, LineControl*> lineControls_;
 };
