@@ -53,14 +53,22 @@ void LineControl::move(float& coordinate, float value) {
 
 }  // namespace lesson
 
+#include "platform/app_icon.h"
+#include "platform/caption_fit.h"
+#include "platform/lesson_style.h"
+
 #include <QApplication>
-#include <QStyleFactory>
+
+#include <cstdio>
 
 namespace lesson {
 
 void configureApplication(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new LessonStyle);  // the application owns it
+    app.setWindowIcon(applicationIcon());
     installFontSubstitutions();
+    if (const QString advice = missingJapaneseFontAdvice(); !advice.isEmpty())
+        std::fprintf(stderr, "%s\n", advice.toLocal8Bit().constData());
     // The controls without a stored font take the runtime's default: the lesson's family at 9 pt.
     app.setFont(lessonFont(9));
 }

@@ -64,8 +64,8 @@ class QApplication;
 
 namespace lesson {
 
-// The look every start shares, in the program, the tests and the benchmarks: the Fusion
-// style (button colours from palettes show the same everywhere) and the lesson's fonts.
+// The look every start shares, in the program, the tests and the benchmarks: the lesson's
+// style over Fusion (the same everywhere), the program's icon and the lesson's fonts.
 void configureApplication(QApplication& app);
 
 }  // namespace lesson

@@ -12,6 +12,7 @@ void playManually(Form1& form, const Scenario& scenario) {
     const Phase& phase = scenario.phases.front();
     form.reset();
     form.Text5->setFocus();
+    form.forgetStepFocus();
     RunState state;
     state.beginPhase(phase);
     form.minute = phase.first;
@@ -20,6 +21,7 @@ void playManually(Form1& form, const Scenario& scenario) {
         form.step = 0;
         form.tugihe->setEnabled(true);
         form.modoru->setEnabled(true);
+        form.returnStepFocus();
         // No time-out: only a step request (or the end of the program) ends the wait.
         while (form.step == 0 && !form.ended()) form.platform().doEvents(-1);
         if (form.ended()) return;
@@ -27,6 +29,7 @@ void playManually(Form1& form, const Scenario& scenario) {
     }
     form.tugihe->setEnabled(false);
     form.modoru->setEnabled(false);
+    form.forgetStepFocus();
 }
 
 }  // namespace lesson

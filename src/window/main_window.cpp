@@ -1,6 +1,8 @@
 #include "window/main_window.h"
 
+#include "platform/caption_fit.h"
 #include "platform/key_codes.h"
+#include "platform/lesson_style.h"
 #include "runs/scenarios.h"
 #include "window/accessibility.h"
 #include "window/layout.h"
@@ -52,6 +54,7 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
     case Kind::TextBox: {
         auto* box = new QLineEdit(qs(row.caption), container);
         box->setAlignment((row.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (row.alignRight) narrowTextMargins(*box);
         widget = box;
         break;
     }
@@ -86,7 +89,10 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
         auto* combo = new QComboBox(container);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);  // Enter must not add the typed text
+        combo->setCompleter(nullptr);  // the display speed is the text as typed, never completed
         for (const char16_t* item : layout::comboItems()) combo->addItem(qs(item));
+        // The list opens on the item that the box shows.
+        combo->setCurrentIndex(combo->findText(qs(row.caption)));
         combo->setEditText(qs(row.caption));
         widget = combo;
         break;
@@ -126,7 +132,10 @@ void Form1::buildFromLayout() {
     for (const layout::Control& row : layout::controls()) {
         QWidget* container = controls_.at(row.container);
         QWidget* widget = makeControl(row, container);
-        place(widget, container, pixelRect(row), row.kind == layout::Kind::Label ? qs(row.caption) : QString());
+        const CaptionFit fit = row.kind == layout::Kind::Label || row.kind == layout::Kind::Frame ? CaptionFit::Box
+                               : row.kind == layout::Kind::CommandButton                        ? CaptionFit::ButtonFace
+                                                                                               : CaptionFit::None;
+        place(widget, container, pixelRect(row), qs(row.caption), fit);
         controls_[row.name] = widget;
         if (widget->focusPolicy() != Qt::NoFocus) focusOrder.emplace_back(row.tabIndex, widget);
     }
@@ -235,13 +244,34 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// Where Qt delivers a key press first: the keyboard grabber, else the focus widget of the open
+// popup (or the popup itself), else the focus widget.
+QWidget* keyReceiver() {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// The widget belongs to this window, or to a popup that one of its controls opened (the
+// speed list, a text box's context menu): its chain of parents leads to the window.
+bool leadsTo(const QWidget* widget, const QWidget* window) {
+    for (; widget; widget = widget->parentWidget())
+        if (widget == window) return true;
+    return false;
+}
+
+}  // namespace
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: the window sees each key press once, before the control with the focus,
-    // which still receives it. Qt offers a press to the focus widget first, then its parents.
+    // which still receives it. Qt offers a press to its receiver first, then its parents.
     if (keyPreview_ && !ended_ && event->type() == QEvent::KeyPress) {
-        QWidget* target = QApplication::focusWidget();
+        QWidget* target = keyReceiver();
         if (!target) target = this;
-        if (watched == target && target->window() == this) {
+        if (watched == target && leadsTo(target, this)) {
             const auto* key = static_cast<QKeyEvent*>(event);
             keyDown(windowsKeyCode(key->key()), shiftState(key->modifiers()));
             // For the projector: F11 toggles full screen, Escape leaves it.

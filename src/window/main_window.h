@@ -67,6 +67,10 @@ public:
     void tugiheClick();
     void modoruClick();
     void keyDown(std::int16_t keyCode, std::int16_t shift);
+    // A step button that had the focus when its request disabled it takes the focus back
+    // when a manual run enables the buttons again, so that Space goes on stepping.
+    void returnStepFocus();
+    void forgetStepFocus() { stepFocus_ = nullptr; }
     void run(const Scenario& scenario);  // the Click of a run button
     void pause(std::int32_t milliseconds);
     std::int32_t displaySpeed() const;
@@ -96,15 +100,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // How a caption is fitted, at every scale: to the control's box, or inside a button's edge.
+    enum class CaptionFit { None, Box, ButtonFace };
     // A control's stored place and font, from which it is shown at any scale.
     struct Placement {
         QWidget* control;
         QWidget* container;
         QRect formRect;  // relative to the container, in form pixels
-        QFont font;      // at scale 1
-        QString fittedCaption;  // a label's caption, fitted to its box at every scale
+        QFont font;      // at scale 1, before any fitting
+        QString caption;
+        CaptionFit fit;
     };
-    void place(QWidget* control, QWidget* container, const QRect& formRect, const QString& fittedCaption);
+    void place(QWidget* control, QWidget* container, const QRect& formRect, const QString& caption, CaptionFit fit);
     void showAtScale(const Placement& placement);
     QPoint formOrigin(const QWidget* container) const;  // the container's top-left in the form
     void applyScale(const FormScale& scale);
@@ -117,6 +124,7 @@ private:
     Platform& platform_;
     bool ended_ = false;
     bool keyPreview_ = false;
+    QPushButton* stepFocus_ = nullptr;
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, LineControl*> lineControls_;
     std::vector<Placement> placements_;  // containers before their children

@@ -2,6 +2,9 @@
 // one mapping of FormScale; the lesson itself never sees anything but form pixels.
 #include "window/main_window.h"
 
+#include "platform/caption_fit.h"
+#include "platform/lesson_style.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QResizeEvent>
@@ -15,22 +18,6 @@ namespace lesson {
 
 namespace {
 
-// A label's caption must fit its stored box. Our font's ideographic blank is wider than the
-// original's, so a caption spaced with blanks ("位　　 置") is closed up to its box (Qt applies
-// no word spacing to U+3000, so the letter spacing does it); a caption that still does not fit
-// widens its label rather than being cut off.
-void fitCaption(QWidget& label, const QString& caption, QRect& place) {
-    const bool spaced = caption.contains(u' ') || caption.contains(u'\u3000');
-    int width = label.fontMetrics().horizontalAdvance(caption);
-    if (width > place.width() && spaced) {
-        QFont font = label.font();
-        font.setLetterSpacing(QFont::AbsoluteSpacing, static_cast<qreal>(place.width() - width) / caption.size());
-        label.setFont(font);
-        width = label.fontMetrics().horizontalAdvance(caption);
-    }
-    place.setWidth(std::max(place.width(), width));
-}
-
 QFont scaledFont(const QFont& font, double factor) {
     if (factor == 1.0 || font.pixelSize() <= 0) return font;
     QFont scaled = font;
@@ -40,9 +27,10 @@ QFont scaledFont(const QFont& font, double factor) {
 
 }  // namespace
 
-void Form1::place(QWidget* control, QWidget* container, const QRect& formRect, const QString& fittedCaption) {
+void Form1::place(QWidget* control, QWidget* container, const QRect& formRect, const QString& caption,
+                  CaptionFit fit) {
     placementOf_[control] = placements_.size();
-    placements_.push_back({control, container, formRect, control->font(), fittedCaption});
+    placements_.push_back({control, container, formRect, control->font(), caption, fit});
     showAtScale(placements_.back());
 }
 
@@ -67,9 +55,17 @@ void Form1::showAtScale(const Placement& placement) {
         surface->place(shown, factor);
         return;
     }
-    placement.control->setFont(scaledFont(placement.font, factor));
-    if (!placement.fittedCaption.isEmpty()) fitCaption(*placement.control, placement.fittedCaption, shown);
+    // Captions are fitted afresh at each scale: text does not scale exactly with its size.
+    const QFont font = scaledFont(placement.font, factor);
     placement.control->setGeometry(shown);
+    switch (placement.fit) {
+    case CaptionFit::None: placement.control->setFont(font); break;
+    case CaptionFit::Box: placement.control->setFont(fitCaptionFont(font, placement.caption, shown.width())); break;
+    case CaptionFit::ButtonFace:
+        placement.control->setFont(font);
+        placement.control->setFont(fitCaptionFont(font, placement.caption, buttonCaptionWidth(*placement.control)));
+        break;
+    }
 }
 
 QPoint Form1::formPos(const QWidget& control) const {
