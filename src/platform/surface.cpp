@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace lesson {
@@ -48,13 +47,14 @@ void Surface::stroke(float x1, float y1, float x2, float y2, const QColor& colou
     keep(Stroke{from, to, drawWidth_, colour.rgb()});
 }
 
-void Surface::print(const QString& text) {
+void Surface::print(std::u16string_view text) {
     QFont font = this->font();
     font.setPixelSize(pointsToPixels(fontSize_));
     // Our gothic's digits are wider than the original's: condensed a little, the metre labels
     // printed at X 0 end left of the position axis at X 69, as the layout intends.
     font.setStretch(85);
-    keep(Text{QPointF(currentX_, currentY_), font, colourFromBgr(foreColor_).rgb(), text});
+    keep(Text{QPointF(currentX_, currentY_), font, colourFromBgr(foreColor_).rgb(),
+               QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))});
 }
 
 void Surface::keep(Operation operation) {
@@ -124,13 +124,6 @@ void Surface::updateFormArea(const QRectF& formArea) {
     const QRectF area(formArea.x() * scale_, formArea.y() * scale_, formArea.width() * scale_,
                       formArea.height() * scale_);
     update(area.toAlignedRect().adjusted(-1, -1, 1, 1));
-}
-
-std::int32_t Surface::qbColor(int index) {
-    static constexpr std::array<std::int32_t, 16> palette = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    return palette[static_cast<std::size_t>(index) & 15];
 }
 
 LineControl& Surface::addLineControl(std::uint32_t bgrColour, int borderWidth, float x1, float y1, float x2,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/drawing_surface.h"
 
 #include <QFont>
 #include <QImage>
@@ -20,34 +21,23 @@
 
 namespace lesson {
 
-class Surface final : public QWidget {
+class Surface final : public QWidget, public DrawingSurface {
     Q_OBJECT
 
 public:
     Surface(QWidget* parent, QSize formSize, std::uint32_t backColor);
 
-    // Cls: the whole image takes the background colour again.
-    void cls();
-
-    // DrawWidth: the pen width of later lines.
-    void setDrawWidth(int width) { drawWidth_ = width; }
-    int drawWidth() const { return drawWidth_; }
-
-    // Line with both end points: in ForeColor (flags 4) or in an explicit colour (flags 6).
-    // A line whose ends coincide is a dot of the pen width.
-    void line(float x1, float y1, float x2, float y2);
-    void line(float x1, float y1, float x2, float y2, std::int32_t bgrColour);
-
-    // CurrentX, CurrentY and FontSize (points) place and size the next Print.
-    void setCurrentX(float x) { currentX_ = x; }
-    void setCurrentY(float y) { currentY_ = y; }
-    void setFontSize(double points) { fontSize_ = points; }
-    double fontSize() const { return fontSize_; }
-    // Print: the text with its top-left at (CurrentX, CurrentY), in ForeColor, no background.
-    void print(const QString& text);
-
-    // QBColor: the colour of the 16-colour palette, &H00BBGGRR.
-    static std::int32_t qbColor(int index);
+    // The operations of DrawingSurface.
+    void cls() override;
+    void setDrawWidth(int width) override { drawWidth_ = width; }
+    int drawWidth() const override { return drawWidth_; }
+    void line(float x1, float y1, float x2, float y2) override;
+    void line(float x1, float y1, float x2, float y2, std::int32_t bgrColour) override;
+    void setCurrentX(float x) override { currentX_ = x; }
+    void setCurrentY(float y) override { currentY_ = y; }
+    void setFontSize(double points) override { fontSize_ = points; }
+    double fontSize() const override { return fontSize_; }
+    void print(std::u16string_view text) override;
 
     std::uint32_t backColor() const { return backColor_; }
     std::uint32_t foreColor() const { return foreColor_; }

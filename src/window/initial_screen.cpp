@@ -16,7 +16,7 @@ constexpr float parkedY = 520;
 
 // The grid lines and the two axes, counting with the counter it is given.
 void drawGridAndAxes(Surface& surface, std::int16_t& k) {
-    const std::int32_t green = Surface::qbColor(2);
+    const std::int32_t green = qbColor(2);
     for (k = 0; k <= 5; ++k) {
         const auto y = static_cast<std::int16_t>(420 - 80 * k);
         surface.line(69, y, 790, y, green);
@@ -29,7 +29,11 @@ void drawGridAndAxes(Surface& surface, std::int16_t& k) {
     surface.line(69, 421, 69, 19, green);
 }
 
-QString text(std::int32_t number) { return QString::fromStdString(numberText(number)); }
+// The number text of a label, for Print (its characters are ASCII).
+std::u16string printed(std::int32_t number) {
+    const std::string text = numberText(number);
+    return {text.begin(), text.end()};
+}
 
 }  // namespace
 
@@ -61,29 +65,29 @@ void Form1::drawgraph() {
     gamen->setCurrentX(50);
     gamen->setCurrentY(425);
     gamen->setFontSize(23);
-    gamen->print(QStringLiteral("0"));
+    gamen->print(u"0");
     for (minute = 1; minute <= 8; ++minute) {
         gamen->setCurrentX(static_cast<float>(45 + 80 * minute));
         gamen->setCurrentY(425);
-        gamen->print(text(10 * minute));
+        gamen->print(printed(10 * minute));
     }
     gamen->setFontSize(21);
     for (minute = 1; minute <= 4; ++minute) {
         gamen->setCurrentX(0);
         gamen->setCurrentY(static_cast<float>(405 - 80 * minute));
-        gamen->print(text(1000 * minute));
+        gamen->print(printed(1000 * minute));
     }
     gamen->setFontSize(20);
     gamen->setCurrentX(32);
     gamen->setCurrentY(25);
-    gamen->print(QStringLiteral("(m)"));
+    gamen->print(u"(m)");
     gamen->setCurrentX(75);
     gamen->setCurrentY(15);
-    gamen->print(QStringLiteral("y"));
+    gamen->print(u"y");
     moveTo(*Label5, {750, 425});
     gamen->setCurrentX(774);
     gamen->setCurrentY(394);
-    gamen->print(QStringLiteral("x"));
+    gamen->print(u"x");
     gamen->setDrawWidth(5);
 }
 
