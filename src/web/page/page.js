@@ -1,0 +1,292 @@
+// The page's side of the lesson: the stage and its controls as DOM elements, the queue of
+// events that the module takes off inside its event pump, the sleep that the queue ends
+// early, the canvas of `gamen` and the text rasteriser of its Print.
+"use strict";
+
+const FORM_WIDTH = 1023;
+const FORM_HEIGHT = 618;
+// Printed axis labels are condensed a little, as on the desktop, so that the metre labels
+// printed at X 0 end left of the position axis.
+const PRINT_CONDENSE = 0.85;
+const FONT = "LessonGothic";
+
+const kinds = ["label", "textbox", "button", "frame", "checkbox", "combo", "picture"];
+
+function cssColour(bgr) {
+  return `rgb(${bgr & 255}, ${(bgr >>> 8) & 255}, ${(bgr >>> 16) & 255})`;
+}
+const DEFAULT_COLOUR = 0xffffffff;
+
+const page = {
+  stage: document.getElementById("stage"),
+  elements: new Map(),   // layout name -> element placed on the stage
+  inputs: new Map(),     // layout name -> the element that takes focus, text and clicks
+  lines: new Map(),
+  queue: [],
+  sleeper: null,
+  scale: 1,
+  canvas: null,
+  context: null,
+  comboList: null,
+  wakeChannel: new MessageChannel(),
+
+  // --- building the window -------------------------------------------------------------
+  addControl(c) {
+    const kind = kinds[c.kind];
+    const parent = c.container === "Form1" ? this.stage : this.elements.get(c.container);
+    let outer;
+    let input = null;
+    switch (kind) {
+      case "label":
+        outer = document.createElement("div");
+        outer.textContent = c.caption;
+        break;
+      case "textbox":
+        outer = input = document.createElement("input");
+        input.type = "text";
+        input.value = c.caption;
+        input.spellcheck = false;
+        input.autocomplete = "off";
+        break;
+      case "button":
+        outer = input = document.createElement("button");
+        input.type = "button";
+        input.textContent = c.caption;
+        input.addEventListener("click", () => this.post({ kind: "click", control: c.name }));
+        break;
+      case "frame": {
+        outer = document.createElement("div");
+        outer.setAttribute("role", "group");
+        outer.setAttribute("aria-label", c.caption);
+        const caption = document.createElement("span");
+        caption.className = "caption";
+        caption.textContent = c.caption;
+        outer.appendChild(caption);
+        break;
+      }
+      case "checkbox":
+        outer = document.createElement("div");
+        input = document.createElement("input");
+        input.type = "checkbox";
+        outer.appendChild(input);
+        break;
+      case "combo": {
+        outer = input = document.createElement("input");
+        input.type = "text";
+        input.value = c.caption;
+        input.autocomplete = "off";
+        input.spellcheck = false;
+        this.comboList = document.createElement("datalist");
+        this.comboList.id = `${c.name}-list`;
+        input.setAttribute("list", this.comboList.id);
+        this.stage.appendChild(this.comboList);
+        break;
+      }
+      case "picture": {
+        outer = document.createElement("div");
+        input = outer;
+        this.canvas = document.createElement("canvas");
+        this.canvas.width = c.width;
+        this.canvas.height = c.height;
+        this.context = this.canvas.getContext("2d");
+        outer.appendChild(this.canvas);
+        const svg = document.createElementNS("http://www.w3.org/2000/svg", "svg");
+        svg.setAttribute("viewBox", `0 0 ${c.width} ${c.height}`);
+        svg.setAttribute("aria-hidden", "true");
+        // A form coordinate names a pixel: the line at Y 520 runs through its middle.
+        this.lineGroup = document.createElementNS("http://www.w3.org/2000/svg", "g");
+        this.lineGroup.setAttribute("transform", "translate(0.5 0.5)");
+        svg.appendChild(this.lineGroup);
+        outer.appendChild(svg);
+        outer.setAttribute("role", "img");
+        break;
+      }
+    }
+    outer.classList.add(kind);
+    outer.id = c.name;
+    Object.assign(outer.style, {
+      left: `${c.left}px`,
+      top: `${c.top}px`,
+      height: `${c.height}px`,
+    });
+    // Labels grow to their caption, as the desktop's do; every other control keeps its size.
+    if (kind === "label") outer.style.minWidth = `${c.width}px`;
+    else outer.style.width = `${c.width}px`;
+    if (c.backColor !== DEFAULT_COLOUR) outer.style.backgroundColor = cssColour(c.backColor);
+    if (c.foreColor !== DEFAULT_COLOUR) outer.style.color = cssColour(c.foreColor);
+    if (c.points > 0) outer.style.fontSize = `${Math.round((c.points * 96) / 72)}px`;
+    if (c.bold) outer.style.fontWeight = "bold";
+    if (c.alignRight) outer.style.textAlign = "right";
+    if (input) {
+      // The layout's tab order; the elements that take no focus have no place in it.
+      input.tabIndex = c.tabIndex + 1;
+    }
+    parent.appendChild(outer);
+    if (kind === "button") this.fitCaption(outer);
+    this.elements.set(c.name, outer);
+    this.inputs.set(c.name, input || outer);
+  },
+
+  // A caption wider than its button is set a little smaller until it fits inside the edge,
+  // as on the desktop ("Ａさん・Ｂさん" at 9.75 points in a button 81 pixels wide).
+  fitCaption(button) {
+    let size = parseFloat(getComputedStyle(button).fontSize);
+    while (button.scrollWidth > button.clientWidth && size > 6) {
+      size -= 0.5;
+      button.style.fontSize = `${size}px`;
+    }
+  },
+
+  addLine(name, colour, width, x1, y1, x2, y2) {
+    const line = document.createElementNS("http://www.w3.org/2000/svg", "line");
+    line.id = name;
+    line.setAttribute("stroke", cssColour(colour));
+    line.setAttribute("stroke-width", width);
+    line.setAttribute("stroke-linecap", "round");
+    this.lineGroup.appendChild(line);
+    this.lines.set(name, line);
+    this.setLine(name, x1, y1, x2, y2);
+  },
+
+  addComboItem(text) {
+    const option = document.createElement("option");
+    option.value = text;
+    this.comboList.appendChild(option);
+  },
+
+  describe(name, accessibleName, description) {
+    const input = this.inputs.get(name);
+    if (accessibleName) input.setAttribute("aria-label", accessibleName);
+    if (description) input.setAttribute("aria-description", description);
+  },
+
+  // --- what the lesson does to its controls ----------------------------------------------
+  setText(name, text) { this.inputs.get(name).value = text; },
+  text(name) { return this.inputs.get(name).value; },
+  move(name, left, top) {
+    const element = this.elements.get(name);
+    if (!Number.isNaN(left)) element.style.left = `${left}px`;
+    if (!Number.isNaN(top)) element.style.top = `${top}px`;
+  },
+  setLine(name, x1, y1, x2, y2) {
+    const line = this.lines.get(name);
+    line.setAttribute("x1", x1);
+    line.setAttribute("y1", y1);
+    line.setAttribute("x2", x2);
+    line.setAttribute("y2", y2);
+  },
+  isChecked(name) { return this.inputs.get(name).checked; },
+  setEnabled(name, enabled) { this.inputs.get(name).disabled = !enabled; },
+  focus(name) { this.inputs.get(name).focus({ preventScroll: true }); },
+
+  // --- the event queue and the pump's sleep ----------------------------------------------
+  post(event) {
+    if (this.over) return;
+    this.queue.push(event);
+    // Never into the module from a listener: a message wakes the sleeping pump a moment later.
+    if (this.sleeper) this.wakeChannel.port2.postMessage(0);
+  },
+  queuedEvents() { return this.queue.length; },
+  takeEvent() {
+    while (this.queue.length) {
+      const event = this.queue.shift();
+      // A disabled button ignores clicks, also one queued before it was disabled.
+      if (event.kind === "click" && this.inputs.get(event.control).disabled) continue;
+      return event;
+    }
+    return null;
+  },
+  sleep(maxBlockMs, wakeUp) {
+    let timer = null;
+    const wake = () => {
+      if (this.sleeper !== wake) return;
+      this.sleeper = null;
+      if (timer !== null) clearTimeout(timer);
+      wakeUp();
+    };
+    this.sleeper = wake;
+    if (maxBlockMs >= 0) timer = setTimeout(wake, maxBlockMs);
+  },
+  nudge() {
+    if (this.sleeper) this.wakeChannel.port2.postMessage(0);
+  },
+
+  // --- the stage and gamen ---------------------------------------------------------------
+  fit() {
+    const width = window.innerWidth;
+    const height = window.innerHeight;
+    this.scale = Math.min(width / FORM_WIDTH, height / FORM_HEIGHT);
+    const left = (width - FORM_WIDTH * this.scale) / 2;
+    const top = (height - FORM_HEIGHT * this.scale) / 2;
+    this.stage.style.transform = `translate(${left}px, ${top}px) scale(${this.scale})`;
+    // gamen is drawn afresh at the new scale at the next pump.
+    this.nudge();
+  },
+  deviceScale() { return this.scale * (window.devicePixelRatio || 1); },
+  showPixels(heap, pointer, width, height, x, y, w, h) {
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+      x = 0; y = 0; w = width; h = height;
+    }
+    const image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
+    this.context.putImageData(image, 0, 0, x, y, w, h);
+  },
+  textCoverage(text, pixelSize) {
+    if (!this.textContext) {
+      this.textCanvas = document.createElement("canvas");
+      this.textContext = this.textCanvas.getContext("2d", { willReadFrequently: true });
+    }
+    const font = `${pixelSize}px ${FONT}`;
+    let context = this.textContext;
+    context.font = font;
+    const metrics = context.measureText(text);
+    const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
+    const width = Math.max(1, Math.ceil(metrics.width * PRINT_CONDENSE) + 2);
+    const height = Math.max(1, ascent + Math.ceil(metrics.fontBoundingBoxDescent));
+    this.textCanvas.width = width;
+    this.textCanvas.height = height;
+    context = this.textContext;
+    context.font = font;
+    context.fillStyle = "#fff";
+    context.textBaseline = "alphabetic";
+    context.setTransform(PRINT_CONDENSE, 0, 0, 1, 0, 0);
+    context.fillText(text, 0, ascent);
+    const rgba = context.getImageData(0, 0, width, height).data;
+    const data = new Uint8Array(width * height);
+    for (let i = 0; i < data.length; ++i) data[i] = rgba[i * 4 + 3];
+    return { width, height, data };
+  },
+
+  // --- start and end -----------------------------------------------------------------------
+  loaded() {
+    document.body.dataset.state = "running";
+    window.lessonReadyAt = performance.now();
+  },
+  ended() {
+    this.over = true;
+    this.queue.length = 0;
+    document.body.dataset.state = "ended";
+    const notice = document.getElementById("ended");
+    notice.hidden = false;
+    document.getElementById("restart").focus();
+  },
+};
+
+page.wakeChannel.port1.onmessage = () => { if (page.sleeper) page.sleeper(); };
+
+// Key preview: the window's KeyDown sees every key before the control with the focus, which
+// then gets it too.
+document.addEventListener("keydown", (event) => {
+  const shift = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+  page.post({ kind: "key", keyCode: event.keyCode, shift });
+}, true);
+window.addEventListener("resize", () => page.fit());
+document.getElementById("restart").addEventListener("click", () => location.reload());
+page.fit();
+
+var Module = {
+  page,
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+};

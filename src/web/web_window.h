@@ -1,0 +1,46 @@
+// The lesson's window in the page: the layout table built as DOM elements on a 1023 × 618
+// stage that the page scales to the browser window, `gamen` as a pixel buffer copied to a
+// <canvas>, and the lesson's handlers bound to the events that the page queues.
+#pragma once
+
+#include "platform/lesson_window.h"
+#include "platform/raster/raster_surface.h"
+#include "runs/lesson.h"
+#include "web/web_platform.h"
+
+#include <string>
+
+namespace lesson::web {
+
+class WebWindow final : public LessonWindow {
+public:
+    WebWindow();
+
+    // Load, then the page's main loop: events are handled until the lesson ends.
+    void exec();
+
+    // LessonWindow, in form pixels.
+    DrawingSurface& gamen() override { return gamen_; }
+    void setText(TextBox box, std::u16string_view text) override;
+    void setTop(TextBox box, int top) override;
+    void setLeft(TextBox box, int left) override;
+    void setLine(LineName line, float x1, float y1, float x2, float y2) override;
+    void moveLabel5(int left, int top) override;
+    bool isChecked(CheckBox box) const override;
+    std::u16string combo1Text() const override;
+    void setEnabled(StepButton button, bool enabled) override;
+    void focusText5() override;
+
+private:
+    void buildFromLayout();
+    void dispatch(const PageEvent& event);
+    // Puts gamen's changed pixels on the canvas, drawing the buffer afresh first when the
+    // stage's scale or the screen's pixel ratio changed.
+    void showGamen();
+
+    WebPlatform platform_;
+    RasterSurface gamen_;
+    Lesson lesson_;
+};
+
+}  // namespace lesson::web
