@@ -1,0 +1,304 @@
+// The lesson's page in Debian's Chromium, headless, opened from file:// as a pupil would:
+// the initial screen's pixels, runs through real clicks, taps and key presses, nesting during
+// waits, exact erase at the window's scale, the display-speed box, the end and a new start.
+// Usage: node page_test.mjs build/web/park-to-station.html   (CHROMIUM: the browser to use)
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import { resolve } from "node:path";
+import { pathToFileURL } from "node:url";
+import { execFileSync } from "node:child_process";
+
+import { chromium } from "playwright-core";
+
+const pagePath = resolve(process.argv[2] ?? "build/web/park-to-station.html");
+const pageUrl = pathToFileURL(pagePath).href;
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch {}
+  }
+  return null;
+}
+
+const GRID = [0, 128, 0];
+const BACK = [255, 255, 192];
+const INK = [0, 0, 0];
+
+let browser;
+
+before(async () => {
+  assert.ok(existsSync(pagePath), `${pagePath} is missing: run scripts/web`);
+  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync"];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  browser = await chromium.launch({ executablePath: findChromium(), args });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+// A fresh page at a window size, loaded and showing its initial screen.
+async function openLesson({ width = 1023, height = 618, scale = 1, touch = false } = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => document.body.dataset.state === "running");
+  page.errors = errors;
+  // In the page: gamen's pixels at form coordinates, and the whole picture to compare.
+  await page.evaluate(() => {
+    const canvas = document.querySelector("#gamen canvas");
+    window.formPixel = (x, y) => {
+      const k = canvas.width / 801;
+      const data = canvas.getContext("2d").getImageData(Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * k), 1, 1).data;
+      return [data[0], data[1], data[2]];
+    };
+    // Keeps the picture under a name; differences() tells where the picture now differs.
+    const pictures = new Map();
+    const read = () => canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    window.keepPicture = (name) => pictures.set(name, read());
+    window.differences = (name, onlyNewInk) => {
+      const kept = pictures.get(name);
+      const now = read();
+      if (kept.length !== now.length) return { count: -1 };
+      let count = 0, first = null;
+      for (let i = 0; i < now.length; i += 4) {
+        if (kept[i] === now[i] && kept[i + 1] === now[i + 1] && kept[i + 2] === now[i + 2]) continue;
+        // After a step back only new ink counts: the step repaints the grid and axes over the
+        // lines where they cross, and the erase stroke takes the round cap off the segment
+        // before it, on the desktop as here.
+        const grid = now[i] === 0 && now[i + 1] === 128 && now[i + 2] === 0;
+        const back = now[i] === 255 && now[i + 1] === 255 && now[i + 2] === 192;
+        if (onlyNewInk && (grid || back)) continue;
+        if (++count === 1) {
+          const k = canvas.width / 801, at = i / 4;
+          first = { x: (at % canvas.width) / k, y: Math.floor(at / canvas.width) / k, was: [...kept.slice(i, i + 3)], is: [...now.slice(i, i + 3)] };
+        }
+      }
+      return { count, first };
+    };
+  });
+  return page;
+}
+
+async function close(page) {
+  assert.deepEqual(page.errors, [], "no script errors");
+  await page.context().close();
+}
+
+const keep = (page, name) => page.evaluate((name) => window.keepPicture(name), name);
+// The picture is pixel for pixel the one kept under `name`; after a step back, it has no ink
+// that the kept one did not have.
+async function sameAs(page, name, { afterStepBack = false } = {}) {
+  const { count, first } = await page.evaluate(([name, grid]) => window.differences(name, grid), [name, afterStepBack]);
+  assert.equal(count, 0, `pixels differ from the picture "${name}", first ${JSON.stringify(first)}`);
+}
+const pixel = (page, x, y) => page.evaluate(([x, y]) => window.formPixel(x, y), [x, y]);
+const text1 = (page) => page.inputValue("#Text1");
+const waitForMinute = (page, minute, timeout = 15000) =>
+  page.waitForFunction((text) => document.getElementById("Text1").value === text,
+                       minute < 0 ? String(minute) : ` ${minute}`, { timeout });
+
+// A's point at a minute: X 70 + 8t, from 4000 m down by 50 m a minute.
+const aPoint = (t) => [70 + 8 * t, 420 - 0.08 * (4000 - 50 * t)];
+
+async function setSpeed(page, text) {
+  await page.fill("#Combo1", text);
+}
+
+describe("initial screen", () => {
+  test("grid, axes and labels are drawn on gamen at their places", async () => {
+    const page = await openLesson();
+    // Horizontal grid lines every 80 pixels from Y 420 up, vertical ones from X 70 on.
+    for (let k = 0; k <= 5; ++k) assert.deepEqual(await pixel(page, 400, 420 - 80 * k), GRID, `row ${k}`);
+    for (let k = 0; k <= 9; ++k) assert.deepEqual(await pixel(page, 70 + 80 * k, 300), GRID, `column ${k}`);
+    assert.deepEqual(await pixel(page, 69, 200), GRID, "the position axis");
+    assert.deepEqual(await pixel(page, 110, 300), BACK, "inside a cell");
+    // Each label has black ink in the box that Print started at.
+    const inkIn = (x, y, w, h) => page.evaluate(([x, y, w, h]) => {
+      for (let j = y; j < y + h; ++j)
+        for (let i = x; i < x + w; ++i) if (window.formPixel(i, j).every((c) => c < 100)) return true;
+      return false;
+    }, [x, y, w, h]);
+    for (const [name, x, y] of [["0", 50, 425], ["40", 45 + 320, 425], ["80", 45 + 640, 425],
+                                ["1000", 0, 325], ["4000", 0, 85], ["(m)", 32, 25], ["y", 75, 15], ["x", 774, 394]])
+      assert.ok(await inkIn(x, y, 24, 28), `label ${name}`);
+    assert.ok(!(await inkIn(120, 200, 30, 30)), "no ink inside the grid");
+
+    assert.equal(await text1(page), "0");
+    assert.ok(await page.isDisabled("#tugihe"));
+    assert.ok(await page.isDisabled("#modoru"));
+    assert.equal(await page.inputValue("#Combo1"), "100");
+    const label5 = await page.$eval("#Label5", (e) => [e.style.left, e.style.top]);
+    assert.deepEqual(label5, ["750px", "425px"]);
+    // Every indicator is parked below gamen's visible 481 pixels.
+    for (const box of ["Text2", "Text3", "Text4"])
+      assert.equal(await page.$eval(`#${box}`, (e) => e.style.top), "512px");
+    for (const line of ["Line3", "Line4", "Line5", "Line6"])
+      assert.equal(await page.$eval(`#${line}`, (e) => e.getAttribute("y1")), "520");
+    await close(page);
+  });
+
+  test("Tab follows the layout's tab order and the controls carry Japanese names", async () => {
+    const page = await openLesson();
+    const order = [];
+    for (let i = 0; i < 8; ++i) {
+      await page.keyboard.press("Tab");
+      order.push(await page.evaluate(() => document.activeElement.closest("[id]").id));
+    }
+    // gamen 0, end 1, a1 2, Text1 3, Combo1 6, ab1 8, syoki 10, iti 11 (labels take no focus).
+    assert.deepEqual(order, ["gamen", "end", "a1", "Text1", "Combo1", "ab1", "syoki", "iti"]);
+    for (const name of ["位置の線を表示", "位置の値を表示", "時間の線を表示", "時間の値を表示"])
+      assert.equal(await page.getByRole("checkbox", { name }).count(), 1, name);
+    assert.equal(await page.getByRole("button", { name: "1分進める" }).count(), 1);
+    assert.equal(await page.getByRole("button", { name: "終  了" }).count(), 1);
+    await close(page);
+  });
+});
+
+describe("runs", () => {
+  test("a1 runs A's line to minute 80 at the display speed", async () => {
+    const page = await openLesson();
+    await setSpeed(page, "10");
+    await page.click("#a1");
+    await waitForMinute(page, 80);
+    for (const t of [1, 20, 40, 79]) {
+      const [x1, y1] = aPoint(t);
+      const [x2, y2] = aPoint(t + 1);
+      assert.deepEqual(await pixel(page, (x1 + x2) / 2, (y1 + y2) / 2), INK, `segment ${t}`);
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), "Text5");
+    await close(page);
+  });
+
+  test("ab2 steps with Right and Shift+Left; a step back leaves no ink", async () => {
+    const page = await openLesson();
+    await page.click("#ab2");
+    await waitForMinute(page, 0);
+    assert.ok(!(await page.isDisabled("#tugihe")));
+    // B sets out at minute 10: from 15 back to 14 both travellers' last segments go.
+    for (let t = 1; t <= 14; ++t) {
+      await page.keyboard.press("ArrowRight");
+      await waitForMinute(page, t);
+    }
+    await keep(page, "minute 14");
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 15);
+    const [x, y] = aPoint(14.5);
+    assert.deepEqual(await pixel(page, x, y), INK, "minute 15's segment of A");
+    await page.keyboard.press("Shift+ArrowLeft");
+    await waitForMinute(page, 14);
+    assert.deepEqual(await pixel(page, x, y), BACK, "erased");
+    await sameAs(page, "minute 14", { afterStepBack: true });
+    // The buttons step too.
+    await page.click("#tugihe");
+    await waitForMinute(page, 15);
+    await page.click("#modoru");
+    await waitForMinute(page, 14);
+    await sameAs(page, "minute 14", { afterStepBack: true });
+    await close(page);
+  });
+
+  test("at full HD the erase is exact at the window's scale, also after a resize mid-run", async () => {
+    const page = await openLesson({ width: 1920, height: 1080 });
+    const size = await page.$eval("#gamen canvas", (c) => [c.width, c.height]);
+    const s = Math.min(1920 / 1023, 1080 / 618);
+    assert.deepEqual(size, [Math.round(801 * s), Math.round(481 * s)]);
+    assert.deepEqual(await pixel(page, 400, 420), GRID);
+    await page.click("#a2");
+    for (let t = 1; t <= 5; ++t) {
+      await page.keyboard.press("ArrowRight");
+      await waitForMinute(page, t);
+    }
+    await keep(page, "minute 5");
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 6);
+    await page.keyboard.press("ArrowLeft");
+    await waitForMinute(page, 5);
+    await sameAs(page, "minute 5", { afterStepBack: true });
+
+    await page.setViewportSize({ width: 1300, height: 800 });
+    await page.waitForFunction(() => document.querySelector("#gamen canvas").width === Math.round(801 * Math.min(1300 / 1023, 800 / 618)));
+    await keep(page, "rescaled");
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 6);
+    await page.keyboard.press("ArrowLeft");
+    await waitForMinute(page, 5);
+    await sameAs(page, "rescaled", { afterStepBack: true });
+    await close(page);
+  });
+
+  test("a tap is a click on a tablet", async () => {
+    const page = await openLesson({ width: 1180, height: 820, scale: 2, touch: true });
+    await page.tap("#a2");
+    await waitForMinute(page, 0);
+    await page.tap("#tugihe");
+    await waitForMinute(page, 1);
+    await close(page);
+  });
+});
+
+describe("waits", () => {
+  test("a reset during a pause clears the graph and the run goes on at minute 6", async () => {
+    const page = await openLesson();
+    await setSpeed(page, "150");
+    await page.click("#a1");
+    await waitForMinute(page, 3);
+    await page.click("#syoki");
+    await waitForMinute(page, 6);
+    const [x, y] = aPoint(0.5);
+    assert.deepEqual(await pixel(page, x, y), BACK, "minute 1's segment is gone");
+    await waitForMinute(page, 8);
+    const [x7, y7] = aPoint(7.5);
+    assert.deepEqual(await pixel(page, x7, y7), INK, "the run draws on");
+    await close(page);
+  });
+
+  test("the display-speed box is read as typed, full-width digits included", async () => {
+    const page = await openLesson();
+    await setSpeed(page, "20");
+    const started = Date.now();
+    await page.click("#a1");
+    await waitForMinute(page, 80, 5000);
+    const took = Date.now() - started;
+    assert.ok(took >= 81 * 20 * 0.9, `81 minutes at 20 ms took ${took} ms`);
+
+    await setSpeed(page, "１００");
+    await page.click("#a1");
+    await waitForMinute(page, 2);
+    await page.waitForTimeout(1000);
+    const minute = Number(await text1(page));
+    assert.ok(minute >= 8 && minute <= 16, `about ten minutes a second at "１００", was ${minute}`);
+    await close(page);
+  });
+
+  test("終  了 during a wait ends the lesson; the page offers a new start", async () => {
+    const page = await openLesson();
+    await page.click("#a1");
+    await waitForMinute(page, 2);
+    await page.click("#end");
+    await page.waitForFunction(() => document.body.dataset.state === "ended");
+    const shown = await text1(page);
+    await keep(page, "at the end");
+    await page.waitForTimeout(400);
+    assert.equal(await text1(page), shown, "no minute after the end");
+    await sameAs(page, "at the end");
+    assert.ok(await page.isVisible("#ended"));
+    assert.match(await page.textContent("#ended"), /終了しました/);
+
+    await page.click("#restart");
+    await page.waitForFunction(() => document.body.dataset.state === "running");
+    assert.equal(await text1(page), "0");
+    assert.ok(!(await page.isVisible("#ended")));
+    await close(page);
+  });
+});
