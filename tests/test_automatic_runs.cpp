@@ -4,6 +4,8 @@
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLine>
@@ -357,6 +359,78 @@ private slots:
         } else {
             QCOMPARE(log.lengths(), QList<int>(81, milliseconds));
         }
+    }
+
+    // Typed into the box, a beginning of a list item stays what was typed: the box completes
+    // nothing, also when Enter is pressed.
+    void typedSpeedIsNotCompleted_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("milliseconds");
+        QTest::newRow("20 of 200") << "20" << 20;
+        QTest::newRow("5 of 50") << "5" << 5;
+        QTest::newRow("1 of 10") << "1" << 1;
+        QTest::newRow("15 of 150") << "15" << 15;
+        QTest::newRow("a list item") << "250" << 250;
+    }
+    void typedSpeedIsNotCompleted() {
+        QFETCH(QString, typed);
+        QFETCH(int, milliseconds);
+        LessonFixture f;
+        QLineEdit* field = f.form.Combo1->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QCOMPARE(f.form.Combo1->currentText(), typed);
+        QCOMPARE(f.form.displaySpeed(), milliseconds);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(f.form.Combo1->currentText(), typed);
+        QCOMPARE(f.form.displaySpeed(), milliseconds);
+    }
+
+    // Dropped down, the list marks the box's text, "100"; Enter takes it.
+    void speedListOpensOnTheBoxText() {
+        LessonFixture f;
+        f.form.Combo1->showPopup();
+        QAbstractItemView* list = f.form.Combo1->view();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->currentIndex().data().toString(), QString("100"));
+        f.press(Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(f.form.Combo1->currentText(), QString("100"));
+        QCOMPARE(f.form.displaySpeed(), 100);
+    }
+
+    // A run takes the focus to Text5, out of sight: Space and Return, which would click the
+    // run's button, reach the text box and start nothing. The run was started from the
+    // keyboard, Space on its focused button.
+    void runTakesTheFocusToText5_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::newRow("a1") << "a1" << minutes({{0, 80}});
+        QTest::newRow("b1") << "b1" << minutes({{0, 9}, {10, 63}});
+        QTest::newRow("bus1") << "bus1" << minutes({{0, 80}});
+        QTest::newRow("ab1") << "ab1" << minutes({{0, 80}});
+        QTest::newRow("abus1") << "abus1" << minutes({{0, 80}});
+    }
+    void runTakesTheFocusToText5() {
+        QFETCH(QString, button);
+        QFETCH(QList<int>, waits);
+        LessonFixture f;
+        f.setSpeed("10");
+        WaitLog log(f);
+        QWidget* focusInTheWait = nullptr;
+        f.platform.at([&] { return f.form.minute == 3; },
+                      [&] {
+                          focusInTheWait = QApplication::focusWidget();
+                          f.press(Qt::Key_Space);
+                          f.press(Qt::Key_Return);
+                      });
+        runButton(f.form, button)->setFocus(Qt::TabFocusReason);
+        f.press(Qt::Key_Space);
+
+        QVERIFY(f.platform.allActionsDone());
+        QCOMPARE(focusInTheWait, f.form.Text5);
+        QCOMPARE(log.minutes(), waits);
     }
 
     // The speed is read before each wait: the wait in progress keeps its length.

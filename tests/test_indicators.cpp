@@ -1,10 +1,13 @@
 #include "motion/indicators.h"
 #include "support/lesson_fixture.h"
+#include "support/scripted_user.h"
 #include "support/test_main.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <optional>
 
 #include <functional>
 
@@ -224,6 +227,43 @@ private slots:
         if (minute == afterTheRun) seen = describe(f.form, control);
         QCOMPARE(f.form.minute, button == "b1" ? 64 : 81);
         QCOMPARE(seen, expected);
+    }
+
+    // The bus's position label: Text3 when the bus runs alone, Text4 beside A's in Text3.
+    // At minute 20 the bus is at 4000 m (Y 100) and A at 3000 m (Y 180).
+    void positionLabelOfTheBus_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text3");
+        QTest::addColumn<QString>("text4");
+        const QString busLabel = "\" 4000\" at (0, 85)";
+        const QString parked = "\"4000\" at (280, 512)";
+        QTest::newRow("bus1") << "bus1" << busLabel << parked;
+        QTest::newRow("bus2") << "bus2" << busLabel << parked;
+        QTest::newRow("abus1") << "abus1" << "\" 3000\" at (0, 165)" << busLabel;
+        QTest::newRow("abus2") << "abus2" << "\" 3000\" at (0, 165)" << busLabel;
+    }
+    void positionLabelOfTheBus() {
+        QFETCH(QString, button);
+        QFETCH(QString, text3);
+        QFETCH(QString, text4);
+        LessonFixture f;
+        setBoxes(f.form, true);
+        QString seen3, seen4;
+        const auto look = [&] {
+            seen3 = describe(f.form, "Text3");
+            seen4 = describe(f.form, "Text4");
+        };
+        std::optional<ScriptedUser> user;
+        if (button.endsWith('2')) {
+            user.emplace(f);
+            user->forward(20).then(look);
+        } else {
+            f.setSpeed("1");
+            f.platform.at([&] { return f.form.minute == 20; }, look);
+        }
+        LessonFixture::click(qobject_cast<QPushButton*>(f.form.control(button.toLatin1())));
+        QCOMPARE(seen3, text3);
+        QCOMPARE(seen4, text4);
     }
 
     // Boxes changed during a wait: a cleared one keeps its indicator at the last minute before,

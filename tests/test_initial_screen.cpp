@@ -1,4 +1,5 @@
 #include "support/lesson_fixture.h"
+#include "support/pixels.h"
 #include "support/test_main.h"
 
 #include <QCheckBox>
@@ -118,6 +119,40 @@ private slots:
         LessonFixture f;
         QVERIFY(hasInk(f, box));
         QVERIFY(!hasInk(f, box.translated(0, -box.height())));
+    }
+
+    // The labels are printed in ForeColor, black, at the size that drawgraph's FontSize gives
+    // them (23 points for the minutes, 21 for the metres, 20 for the units), as our printing
+    // condenses them.
+    void labelsAtTheirSizes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<double>("points");
+        QTest::newRow("0") << "0" << QRect(50, 425, 20, 31) << 23.0;
+        QTest::newRow("40") << "40" << QRect(365, 425, 45, 31) << 23.0;
+        QTest::newRow("1000") << "1000" << QRect(0, 325, 80, 28) << 21.0;
+        QTest::newRow("4000") << "4000" << QRect(0, 85, 80, 28) << 21.0;
+        QTest::newRow("(m)") << "(m)" << QRect(32, 25, 40, 32) << 20.0;
+    }
+    void labelsAtTheirSizes() {
+        QFETCH(QString, text);
+        QFETCH(QRect, box);
+        QFETCH(double, points);
+        LessonFixture f;
+        const QImage& image = f.form.gamen->image();
+        // Black text blends with the graph's background grey-free (red equal to green); the
+        // grid's green never has them equal.
+        const auto printed = [](QColor c) { return c.red() == c.green() && c.red() < 200; };
+        const std::optional<QRect> ink = inkBox(image, printed, box);
+        QVERIFY(ink);
+        QFont font = f.form.gamen->font();
+        font.setPixelSize(lesson::pointsToPixels(points));
+        font.setStretch(85);
+        const QRect expected = QFontMetrics(font).tightBoundingRect(text);
+        QVERIFY2(std::abs(ink->height() - expected.height()) <= 1 && std::abs(ink->width() - expected.width()) <= 2,
+                 qPrintable(QString("%1x%2, expected %3x%4").arg(ink->width()).arg(ink->height())
+                                .arg(expected.width()).arg(expected.height())));
+        QCOMPARE(countOf(image, *ink, QColor(0, 0, 0)) > 0, true);
     }
 
     void timeUnitLabelIsMovedIntoTheGraph() {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -120,6 +121,39 @@ private slots:
         target->click();
         checkNothingHappenedAfter(f, end);
         QCOMPARE(f.form.minute, 7);
+    }
+
+    // A pause on the real clock lasts at least its milliseconds, also when events arrive
+    // during it and wake the pump early. (How much longer is the benchmark's business.) The
+    // counter is in whole milliseconds, so the pause may begin late in its first one: in
+    // real time it lasts more than N - 1 ms, by its own counter at least N.
+    void pauseOnTheRealClock_data() {
+        QTest::addColumn<int>("milliseconds");
+        QTest::addColumn<int>("eventAfter");  // a timer firing during the pause; -1: none
+        QTest::newRow("1 ms") << 1 << -1;
+        QTest::newRow("20 ms") << 20 << -1;
+        QTest::newRow("40 ms, woken after 5") << 40 << 5;
+        QTest::newRow("40 ms, woken at once") << 40 << 0;
+    }
+    void pauseOnTheRealClock() {
+        QFETCH(int, milliseconds);
+        QFETCH(int, eventAfter);
+        lesson::QtPlatform platform;
+        lesson::Form1 form(platform);
+        bool woken = false;
+        QTimer wake;
+        wake.setSingleShot(true);
+        QObject::connect(&wake, &QTimer::timeout, [&] { woken = true; });
+        if (eventAfter >= 0) wake.start(eventAfter);
+        QElapsedTimer clock;
+        clock.start();
+        const std::int32_t before = platform.tickCount();
+        form.pause(milliseconds);
+        const std::int32_t after = platform.tickCount();
+        const qint64 realNs = clock.nsecsElapsed();
+        QVERIFY2(lesson::elapsedMs(before, after) >= milliseconds, qPrintable(QString::number(after - before)));
+        QVERIFY2(realNs > (milliseconds - 1) * qint64{1'000'000}, qPrintable(QString::number(realNs)));
+        QCOMPARE(woken, eventAfter >= 0);
     }
 
     // The real program: Qt's event loop on the real platform returns 0 once `end` is

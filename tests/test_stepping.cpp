@@ -4,6 +4,10 @@
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -140,6 +144,102 @@ private slots:
         QCOMPARE(seen.modoruEnabled, request != -1);
         QCOMPARE(seen.minuteOfNextWait, 3 + request);
         QVERIFY(seen.bothEnabledAtNextWait);
+    }
+
+    // The window previews the keys of its popups too: the speed list dropped down, a text
+    // box's context menu. The popup keeps the key as well.
+    void keysWhileAPopupIsOpen_data() {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("request");
+        for (const char* popup : {"speed list", "context menu"}) {
+            QTest::addRow("%s, Right", popup) << popup << Qt::Key_Right << 1;
+            QTest::addRow("%s, Left", popup) << popup << Qt::Key_Left << -1;
+            QTest::addRow("%s, Up", popup) << popup << Qt::Key_Up << 0;
+        }
+    }
+    void keysWhileAPopupIsOpen() {
+        QFETCH(QString, popup);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, request);
+        LessonFixture f;
+        QWidget* opened = nullptr;
+        bool stillOpen = false;
+        const RequestSeen seen = requestAtMinute3(f, [&] {
+            if (popup == "speed list") {
+                f.form.Combo1->showPopup();
+            } else {
+                QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                          f.form.Text1->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(f.form.Text1, &menuKey);
+            }
+            opened = QApplication::activePopupWidget();
+            if (opened) QCOMPARE(opened->window(), opened);  // a window of its own
+            f.press(key);
+            stillOpen = QApplication::activePopupWidget() == opened;
+            if (QWidget* open = QApplication::activePopupWidget()) open->close();
+        });
+
+        QVERIFY(opened);
+        QVERIFY(stillOpen);
+        QCOMPARE(seen.step, request);
+        if (request == 0) return;  // no request: the run still waits at minute 3
+        QCOMPARE(seen.minuteOfNextWait, 3 + request);
+    }
+
+    // Space on a focused step button steps, and the focus comes back to the button when the
+    // run waits again (disabling it had moved the focus on to the next control), so Space
+    // goes on stepping instead of ticking a check box.
+    void spaceOnAStepButtonKeepsStepping_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("request");
+        QTest::newRow("→") << "tugihe" << 1;
+        QTest::newRow("←") << "modoru" << -1;
+    }
+    void spaceOnAStepButtonKeepsStepping() {
+        QFETCH(QString, button);
+        QFETCH(int, request);
+        LessonFixture f;
+        auto* stepButton = qobject_cast<QPushButton*>(f.form.control(button.toLatin1().constData()));
+        QList<QWidget*> focusAtWaits;
+        int minuteAtTheEnd = -99;
+        ScriptedUser user(f);
+        const auto space = [&] {
+            focusAtWaits << QApplication::focusWidget();
+            f.press(Qt::Key_Space);
+        };
+        user.forward(5)
+            .then([&] {
+                f.form.setAttribute(Qt::WA_KeyboardFocusChange);
+                stepButton->setFocus(Qt::TabFocusReason);
+                f.press(Qt::Key_Space);
+            })
+            .then(space)
+            .then(space)
+            .then([&] {
+                focusAtWaits << QApplication::focusWidget();
+                minuteAtTheEnd = f.form.minute;
+            });
+        LessonFixture::click(f.form.a2);
+
+        QCOMPARE(minuteAtTheEnd, 5 + 3 * request);
+        QCOMPARE(focusAtWaits, QList<QWidget*>(3, stepButton));
+        for (QCheckBox* box : {f.form.iti, f.form.atai2, f.form.jikan, f.form.atai}) QVERIFY(!box->isChecked());
+    }
+
+    // A run started right after a step takes the focus to Text5 and keeps it there.
+    void nextRunForgetsTheStepButton() {
+        LessonFixture f;
+        QWidget* focusAtFirstWait = nullptr;
+        ScriptedUser user(f);
+        user.then([&] {
+                f.form.tugihe->setFocus(Qt::TabFocusReason);
+                f.press(Qt::Key_Space);
+                LessonFixture::click(f.form.b2);
+            })
+            .then([&] { focusAtFirstWait = QApplication::focusWidget(); });
+        LessonFixture::click(f.form.a2);
+        QCOMPARE(focusAtFirstWait, f.form.Text5);
     }
 
     void laterRequestOverwritesEarlier() {

@@ -101,6 +101,15 @@ void LessonStyle::drawControl(ControlElement element, const QStyleOption* option
         default: break;
         }
     }
+    if (element == CE_CheckBox && qobject_cast<const QCheckBox*>(widget) && option && painter) {
+        // Qt's own drawing asks the base style for the indicator's place, not us.
+        if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option); box && !roomForCaption(*box, widget)) {
+            QStyleOptionButton indicator = *box;
+            indicator.rect = proxy()->subElementRect(SE_CheckBoxIndicator, option, widget);
+            proxy()->drawPrimitive(PE_IndicatorCheckBox, &indicator, painter, widget);
+            return;
+        }
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
@@ -122,12 +131,17 @@ void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
 
 QRect LessonStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
     QRect r = QProxyStyle::subElementRect(element, option, widget);
-    if (element == SE_CheckBoxIndicator && option && qobject_cast<const QCheckBox*>(widget)) {
+    if (element == SE_CheckBoxIndicator && option && qobject_cast<const QCheckBox*>(widget) &&
+        !roomForCaption(*option, widget)) {
         // A check box with room for its box alone shows the box in the middle of its colour.
-        const int room = r.width() + proxy()->pixelMetric(PM_CheckBoxLabelSpacing, option, widget);
-        if (option->rect.width() < room) r.moveLeft(option->rect.left() + (option->rect.width() - r.width()) / 2);
+        r.moveLeft(option->rect.left() + (option->rect.width() - r.width()) / 2);
     }
     return r;
+}
+
+bool LessonStyle::roomForCaption(const QStyleOption& option, const QWidget* widget) const {
+    const int box = proxy()->pixelMetric(PM_IndicatorWidth, &option, widget);
+    return option.rect.width() >= box + proxy()->pixelMetric(PM_CheckBoxLabelSpacing, &option, widget);
 }
 
 void LessonStyle::polish(QWidget* widget) {

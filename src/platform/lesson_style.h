@@ -37,6 +37,8 @@ private:
     // The caption of a disabled button: etched grey over the same face.
     void drawDisabledCaption(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
     int edgeWidth(const QStyleOption* option, const QWidget* widget) const;
+    // Whether a check box is wide enough to show any of its caption beside the box.
+    bool roomForCaption(const QStyleOption& option, const QWidget* widget) const;
 };
 
 // The scale at which the window that holds `widget` shows the form (its popups included).

@@ -20,8 +20,15 @@ LessonFixture::~LessonFixture() = default;
 
 void LessonFixture::click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+QWidget* LessonFixture::keyboardTarget() {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
 void LessonFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = keyboardTarget();
     QTest::keyClick(target ? target : &form, key, modifiers);
 }
 

@@ -28,8 +28,10 @@ struct LessonFixture {
 
     // A mouse click on the button, as the user makes it (ignored when it is disabled).
     static void click(QAbstractButton* button);
-    // A key press delivered where the keyboard would deliver it: to the focus widget.
+    // A key press delivered where the keyboard would deliver it: to the focus widget, or
+    // to an open popup's.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static QWidget* keyboardTarget();
     // Sets the display-speed text, as typed.
     void setSpeed(const QString& text);
 
