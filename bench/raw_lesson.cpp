@@ -1,7 +1,7 @@
 #include "raw_lesson.h"
 
 #include "motion/travellers.h"
-#include "platform/controls.h"
+#include "platform/qt/look.h"
 #include "window/layout.h"
 
 #include <QLineEdit>

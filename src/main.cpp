@@ -1,6 +1,6 @@
 // park-to-station: the lesson "１次関数の利用 — 公園から駅へ" in one window.
-#include "platform/controls.h"
-#include "platform/qt_platform.h"
+#include "platform/qt/look.h"
+#include "platform/qt/qt_platform.h"
 #include "window/main_window.h"
 
 #include <QApplication>

@@ -160,20 +160,20 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QColor, colour);
         LessonFixture f;
-        lesson::LineControl* line = name == "Line3"   ? f.form.Line3
-                                    : name == "Line4" ? f.form.Line4
-                                    : name == "Line5" ? f.form.Line5
-                                                      : f.form.Line6;
+        lesson::LineControl* line = name == "Line3"   ? f.form.ui().Line3
+                                    : name == "Line4" ? f.form.ui().Line4
+                                    : name == "Line5" ? f.form.ui().Line5
+                                                      : f.form.ui().Line6;
         // Between grid lines, in a cell of the empty graph.
         constexpr int y = 130;
         line->setX1(0);
         line->setY1(y);
         line->setX2(140);
         line->setY2(y);
-        f.form.Text3->setText(" 4000");
-        f.form.Text3->move(0, y - 15);
+        f.form.ui().Text3->setText(" 4000");
+        f.form.ui().Text3->move(0, y - 15);
 
-        const QImage image = grabbed(f.form.gamen);
+        const QImage image = grabbed(f.form.ui().gamen);
         for (int x : {100, 120}) {
             for (int dy = -1; dy <= 1; ++dy) QCOMPARE(colourAt(image, x, y + dy), colour);
             QCOMPARE(colourAt(image, x, y - 2), gamenBack);

@@ -147,7 +147,7 @@ private slots:
 
     void gamenPaintsItsBackColour() {
         LessonFixture f;
-        QCOMPARE(f.form.gamen->backColor(), 0xC0FFFFu);
+        QCOMPARE(f.form.ui().gamen->backColor(), 0xC0FFFFu);
         QVERIFY(f.isBackground(800, 480));
         QVERIFY(f.isBackground(0, 0));
     }
@@ -155,36 +155,36 @@ private slots:
     void startingContent() {
         LessonFixture f;
         lesson::Form1& form = f.form;
-        QCOMPARE(form.Text1->text(), QString("0"));
-        for (QLineEdit* box : {form.Text1, form.Text2, form.Text3, form.Text4})
+        QCOMPARE(form.ui().Text1->text(), QString("0"));
+        for (QLineEdit* box : {form.ui().Text1, form.ui().Text2, form.ui().Text3, form.ui().Text4})
             QVERIFY2(box->alignment() & Qt::AlignRight, qPrintable(box->objectName()));
 
-        QVERIFY(form.Combo1->isEditable());
-        QCOMPARE(form.Combo1->insertPolicy(), QComboBox::NoInsert);
-        QCOMPARE(form.Combo1->currentText(), QString("100"));
+        QVERIFY(form.ui().Combo1->isEditable());
+        QCOMPARE(form.ui().Combo1->insertPolicy(), QComboBox::NoInsert);
+        QCOMPARE(form.ui().Combo1->currentText(), QString("100"));
         QStringList items;
-        for (int i = 0; i < form.Combo1->count(); ++i) items << form.Combo1->itemText(i);
+        for (int i = 0; i < form.ui().Combo1->count(); ++i) items << form.ui().Combo1->itemText(i);
         QCOMPARE(items, QStringList({"10", "50", "100", "150", "200", "250"}));
 
-        for (QCheckBox* box : {form.iti, form.atai2, form.jikan, form.atai})
+        for (QCheckBox* box : {form.ui().iti, form.ui().atai2, form.ui().jikan, form.ui().atai})
             QVERIFY2(box->checkState() == Qt::Unchecked, qPrintable(box->objectName()));
 
-        QVERIFY(!form.tugihe->isEnabled());
-        QVERIFY(!form.modoru->isEnabled());
-        for (QPushButton* button : {form.syoki, form.a1, form.b1, form.bus1, form.ab1, form.abus1, form.a2,
-                                    form.b2, form.bus2, form.ab2, form.abus2, form.end})
+        QVERIFY(!form.ui().tugihe->isEnabled());
+        QVERIFY(!form.ui().modoru->isEnabled());
+        for (QPushButton* button : {form.ui().syoki, form.ui().a1, form.ui().b1, form.ui().bus1, form.ui().ab1, form.ui().abus1, form.ui().a2,
+                                    form.ui().b2, form.ui().bus2, form.ui().ab2, form.ui().abus2, form.ui().end})
             QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     }
 
     // Enter in the speed box must not grow the list with the typed text.
     void typedSpeedIsNotAddedToTheList() {
         LessonFixture f;
-        f.form.Combo1->setFocus();
-        f.form.Combo1->lineEdit()->selectAll();
-        QTest::keyClicks(f.form.Combo1->lineEdit(), "75");
-        QTest::keyClick(f.form.Combo1->lineEdit(), Qt::Key_Return);
-        QCOMPARE(f.form.Combo1->count(), 6);
-        QCOMPARE(f.form.Combo1->currentText(), QString("75"));
+        f.form.ui().Combo1->setFocus();
+        f.form.ui().Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(f.form.ui().Combo1->lineEdit(), "75");
+        QTest::keyClick(f.form.ui().Combo1->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f.form.ui().Combo1->count(), 6);
+        QCOMPARE(f.form.ui().Combo1->currentText(), QString("75"));
     }
 
     // The line controls start on their stored end points, below gamen's visible area.
@@ -202,10 +202,10 @@ private slots:
         QFETCH(QLineF, ends);
         QFETCH(QColor, colour);
         LessonFixture f;
-        const lesson::LineControl* line = name == "Line3"   ? f.form.Line3
-                                          : name == "Line4" ? f.form.Line4
-                                          : name == "Line5" ? f.form.Line5
-                                                            : f.form.Line6;
+        const lesson::LineControl* line = name == "Line3"   ? f.form.ui().Line3
+                                          : name == "Line4" ? f.form.ui().Line4
+                                          : name == "Line5" ? f.form.ui().Line5
+                                                            : f.form.ui().Line6;
         QCOMPARE(QLineF(line->x1(), line->y1(), line->x2(), line->y2()), ends);
         QCOMPARE(line->borderColor(), colour);
         QCOMPARE(line->borderWidth(), 3);
@@ -226,9 +226,9 @@ private slots:
         QFETCH(bool, stepButtonsEnabled);
         QFETCH(QStringList, order);
         LessonFixture f;
-        f.form.tugihe->setEnabled(stepButtonsEnabled);
-        f.form.modoru->setEnabled(stepButtonsEnabled);
-        f.form.gamen->setFocus();
+        f.form.ui().tugihe->setEnabled(stepButtonsEnabled);
+        f.form.ui().modoru->setEnabled(stepButtonsEnabled);
+        f.form.ui().gamen->setFocus();
         QStringList visited{controlName(f.form, QApplication::focusWidget())};
         // One more press than there are stops: the walk comes round to the first again.
         for (qsizetype i = 0; i < order.size(); ++i) {

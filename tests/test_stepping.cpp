@@ -30,15 +30,15 @@ RequestSeen requestAtMinute3(LessonFixture& f, const std::function<void()>& requ
     ScriptedUser user(f);
     user.forward(3).then([&] {
         request();
-        seen.step = f.form.step;
-        seen.tugiheEnabled = f.form.tugihe->isEnabled();
-        seen.modoruEnabled = f.form.modoru->isEnabled();
+        seen.step = f.form.lesson().step;
+        seen.tugiheEnabled = f.form.ui().tugihe->isEnabled();
+        seen.modoruEnabled = f.form.ui().modoru->isEnabled();
     });
-    LessonFixture::click(f.form.a2);
+    LessonFixture::click(f.form.ui().a2);
     // The script ended the program at the wait that followed the request.
-    seen.minuteOfNextWait = f.form.minute;
-    seen.text1OfNextWait = f.form.Text1->text();
-    seen.bothEnabledAtNextWait = f.form.tugihe->isEnabled() && f.form.modoru->isEnabled();
+    seen.minuteOfNextWait = f.form.lesson().minute;
+    seen.text1OfNextWait = f.form.ui().Text1->text();
+    seen.bothEnabledAtNextWait = f.form.ui().tugihe->isEnabled() && f.form.ui().modoru->isEnabled();
     return seen;
 }
 
@@ -86,19 +86,19 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, cursor);
         LessonFixture f;
-        const QImage emptyGraph = f.form.gamen->image();
-        typeInto(f.form.Text1);
-        f.form.step = 0;  // as a run leaves it, so that a request of 1 shows too
+        const QImage emptyGraph = f.form.ui().gamen->image();
+        typeInto(f.form.ui().Text1);
+        f.form.lesson().step = 0;  // as a run leaves it, so that a request of 1 shows too
 
         f.press(key, modifiers);
 
-        QCOMPARE(f.form.step, request);
-        QVERIFY(!f.form.tugihe->isEnabled());
-        QVERIFY(!f.form.modoru->isEnabled());
-        QCOMPARE(f.form.minute, 5);
-        QVERIFY(f.form.gamen->image() == emptyGraph);
-        QCOMPARE(f.form.Text1->text(), text);
-        QCOMPARE(f.form.Text1->cursorPosition(), cursor);
+        QCOMPARE(f.form.lesson().step, request);
+        QVERIFY(!f.form.ui().tugihe->isEnabled());
+        QVERIFY(!f.form.ui().modoru->isEnabled());
+        QCOMPARE(f.form.lesson().minute, 5);
+        QVERIFY(f.form.ui().gamen->image() == emptyGraph);
+        QCOMPARE(f.form.ui().Text1->text(), text);
+        QCOMPARE(f.form.ui().Text1->cursorPosition(), cursor);
         QVERIFY(f.platform.pumps.empty());
     }
 
@@ -111,8 +111,8 @@ private slots:
         QFETCH(int, cursor);
         LessonFixture f;
         const RequestSeen seen = requestAtMinute3(f, [&] {
-            QCOMPARE(QApplication::focusWidget(), f.form.Text5);
-            typeInto(f.form.Text5);
+            QCOMPARE(QApplication::focusWidget(), f.form.ui().Text5);
+            typeInto(f.form.ui().Text5);
             f.press(key, modifiers);
         });
 
@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(seen.minuteOfNextWait, 3 + request);
         QCOMPARE(seen.text1OfNextWait, QString::number(3 + request).prepend(' '));
         QVERIFY(seen.bothEnabledAtNextWait);
-        QCOMPARE(f.form.Text5->text(), text);
-        QCOMPARE(f.form.Text5->cursorPosition(), cursor);
+        QCOMPARE(f.form.ui().Text5->text(), text);
+        QCOMPARE(f.form.ui().Text5->cursorPosition(), cursor);
     }
 
     void stepButtonsDuringAWait_data() {
@@ -167,11 +167,11 @@ private slots:
         bool stillOpen = false;
         const RequestSeen seen = requestAtMinute3(f, [&] {
             if (popup == "speed list") {
-                f.form.Combo1->showPopup();
+                f.form.ui().Combo1->showPopup();
             } else {
                 QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                          f.form.Text1->mapToGlobal(QPoint(5, 5)));
-                QApplication::sendEvent(f.form.Text1, &menuKey);
+                                          f.form.ui().Text1->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(f.form.ui().Text1, &menuKey);
             }
             opened = QApplication::activePopupWidget();
             if (opened) QCOMPARE(opened->window(), opened);  // a window of its own
@@ -218,13 +218,13 @@ private slots:
             .then(space)
             .then([&] {
                 focusAtWaits << QApplication::focusWidget();
-                minuteAtTheEnd = f.form.minute;
+                minuteAtTheEnd = f.form.lesson().minute;
             });
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
 
         QCOMPARE(minuteAtTheEnd, 5 + 3 * request);
         QCOMPARE(focusAtWaits, QList<QWidget*>(3, stepButton));
-        for (QCheckBox* box : {f.form.iti, f.form.atai2, f.form.jikan, f.form.atai}) QVERIFY(!box->isChecked());
+        for (QCheckBox* box : {f.form.ui().iti, f.form.ui().atai2, f.form.ui().jikan, f.form.ui().atai}) QVERIFY(!box->isChecked());
     }
 
     // A run started right after a step takes the focus to Text5 and keeps it there.
@@ -233,19 +233,19 @@ private slots:
         QWidget* focusAtFirstWait = nullptr;
         ScriptedUser user(f);
         user.then([&] {
-                f.form.tugihe->setFocus(Qt::TabFocusReason);
+                f.form.ui().tugihe->setFocus(Qt::TabFocusReason);
                 f.press(Qt::Key_Space);
-                LessonFixture::click(f.form.b2);
+                LessonFixture::click(f.form.ui().b2);
             })
             .then([&] { focusAtFirstWait = QApplication::focusWidget(); });
-        LessonFixture::click(f.form.a2);
-        QCOMPARE(focusAtFirstWait, f.form.Text5);
+        LessonFixture::click(f.form.ui().a2);
+        QCOMPARE(focusAtFirstWait, f.form.ui().Text5);
     }
 
     void laterRequestOverwritesEarlier() {
         LessonFixture f;
         const RequestSeen seen = requestAtMinute3(f, [&] {
-            LessonFixture::click(f.form.tugihe);
+            LessonFixture::click(f.form.ui().tugihe);
             f.press(Qt::Key_Left);
         });
 
@@ -258,27 +258,27 @@ private slots:
     void leftBeforeARunIsForgottenByItsReset() {
         LessonFixture f;
         f.press(Qt::Key_Left);
-        QCOMPARE(f.form.step, -1);
+        QCOMPARE(f.form.lesson().step, -1);
         ScriptedUser user(f);  // no moves: the program ends at the first wait
 
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
 
         // Minute 0 was processed going forward: its dot is drawn, not erased.
         QCOMPARE(f.pixel(70, 100), foreground);
-        QCOMPARE(f.form.minute, 0);
+        QCOMPARE(f.form.lesson().minute, 0);
     }
 
     void leftDuringAnAutomaticRunIsLost() {
         LessonFixture f;
         f.setSpeed("10");
-        f.platform.at([&] { return f.form.minute == 40; }, [&] { f.press(Qt::Key_Left); });
+        f.platform.at([&] { return f.form.lesson().minute == 40; }, [&] { f.press(Qt::Key_Left); });
 
-        LessonFixture::click(f.form.a1);
+        LessonFixture::click(f.form.ui().a1);
 
         QVERIFY(f.platform.allActionsDone());
-        QCOMPARE(f.form.minute, 81);
-        QCOMPARE(f.form.step, -1);
-        QVERIFY(!f.form.modoru->isEnabled());
+        QCOMPARE(f.form.lesson().minute, 81);
+        QCOMPARE(f.form.lesson().step, -1);
+        QVERIFY(!f.form.ui().modoru->isEnabled());
         QVERIFY(f.segmentIs({70, 100}, {710, 420}, foreground));
     }
 };

@@ -6,6 +6,11 @@
 
 namespace lesson {
 
+std::u16string numberText16(std::int32_t value) {
+    const std::string text = numberText(value);  // ASCII digits and signs
+    return {text.begin(), text.end()};
+}
+
 std::string numberText(std::int32_t value) {
     std::string digits = std::to_string(value);
     return value < 0 ? digits : " " + digits;

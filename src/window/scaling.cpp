@@ -2,8 +2,8 @@
 // one mapping of FormScale; the lesson itself never sees anything but form pixels.
 #include "window/main_window.h"
 
-#include "platform/caption_fit.h"
-#include "platform/lesson_style.h"
+#include "platform/qt/caption_fit.h"
+#include "platform/qt/lesson_style.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -32,10 +32,10 @@ void LessonFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(target ? target : &form, key, modifiers);
 }
 
-void LessonFixture::setSpeed(const QString& text) { form.Combo1->setEditText(text); }
+void LessonFixture::setSpeed(const QString& text) { form.ui().Combo1->setEditText(text); }
 
 QRgb LessonFixture::pixel(int x, int y) const {
-    const QImage& image = form.gamen->image();
+    const QImage& image = form.ui().gamen->image();
     const qreal ratio = image.devicePixelRatio();
     return image.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
 }
@@ -51,8 +51,14 @@ bool LessonFixture::segmentIs(QPoint p, QPoint q, QRgb colour) const {
     return true;
 }
 
+LineControl& LessonFixture::line(LineName name) const {
+    const Form1::Controls& ui = form.ui();
+    LineControl* const lines[] = {ui.Line3, ui.Line4, ui.Line5, ui.Line6};
+    return *lines[static_cast<int>(name)];
+}
+
 bool LessonFixture::manualRunWaits() const {
-    return form.step == 0 && form.tugihe->isEnabled() && form.modoru->isEnabled();
+    return form.lesson().step == 0 && form.ui().tugihe->isEnabled() && form.ui().modoru->isEnabled();
 }
 
 }  // namespace lesson::testing

@@ -41,6 +41,9 @@ struct LessonFixture {
     // Every pixel along the segment from p to q has the colour.
     bool segmentIs(QPoint p, QPoint q, QRgb colour) const;
 
+    // The line control that the lesson knows by that name.
+    LineControl& line(LineName name) const;
+
     // A manual run waits: step is 0 and the run has enabled the step buttons.
     bool manualRunWaits() const;
 };

@@ -1,4 +1,6 @@
-#include "platform/surface.h"
+#include "platform/qt/surface.h"
+
+#include "platform/qt/look.h"
 
 #include <QPaintEvent>
 #include <QPainter>

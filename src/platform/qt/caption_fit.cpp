@@ -1,4 +1,4 @@
-#include "platform/caption_fit.h"
+#include "platform/qt/caption_fit.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "platform/lesson_style.h"
+#include "platform/qt/lesson_style.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
