@@ -45,9 +45,7 @@ void measure(lesson::Form1& form, const Case& c, const std::string& where) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::useOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    lesson::configureApplication(app);
+    bench::LessonApplication app(argc, argv);
     lesson::QtPlatform platform;
     lesson::Form1 form(platform);
     bench::checkAllIndicators(form);

@@ -24,9 +24,7 @@ double millisecondsOf(const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::useOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    lesson::configureApplication(app);
+    bench::LessonApplication app(argc, argv);
     lesson::QtPlatform platform;
     lesson::Form1 form(platform);
     bench::checkAllIndicators(form);

@@ -63,9 +63,7 @@ StepTimes timeSteps(lesson::Form1& form, bench::ScriptedWaits& platform, int cyc
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::useOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    lesson::configureApplication(app);
+    bench::LessonApplication app(argc, argv);
     bench::ScriptedWaits platform;
     lesson::Form1 form(platform);
     bench::checkAllIndicators(form);

@@ -53,9 +53,7 @@ ResizeTimes resizeAfterSteps(lesson::Form1& form, bench::ScriptedWaits& platform
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::useOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    lesson::configureApplication(app);
+    bench::LessonApplication app(argc, argv);
     bench::ScriptedWaits platform;
     lesson::Form1 form(platform);
     bench::checkAllIndicators(form);

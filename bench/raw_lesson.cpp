@@ -2,7 +2,7 @@
 
 #include "motion/travellers.h"
 #include "platform/qt/look.h"
-#include "window/layout.h"
+#include "platform/layout.h"
 
 #include <QLineEdit>
 #include <QPaintEvent>

@@ -34,18 +34,7 @@ void endARunawayWait(LessonFixture& f) {
     if (f.platform.pumps.size() > runawayPumps) f.form.endProgram();
 }
 
-QPushButton* runButton(const Form1& form, const QString& name) {
-    return qobject_cast<QPushButton*>(form.control(name.toLatin1().constData()));
-}
-
 QString shown(int minute) { return QString(" %1").arg(minute); }
-
-QString describe(const LineControl& line) {
-    return QString("(%1, %2)-(%3, %4)").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
-}
-QString describe(const QLineEdit& box) {
-    return QString("\"%1\" at (%2, %3)").arg(box.text()).arg(box.x()).arg(box.y());
-}
 
 void checkAllBoxes(Form1& form) {
     for (QCheckBox* box : {form.ui().iti, form.ui().atai2, form.ui().jikan, form.ui().atai}) box->setChecked(true);
@@ -128,7 +117,7 @@ QStringList pictureFaults(const LessonFixture& f, const QImage& emptyGraph, cons
 QImage pictureOfRun(const QString& button) {
     LessonFixture f;
     f.setSpeed("0");
-    LessonFixture::click(runButton(f.form, button));
+    LessonFixture::click(buttonNamed(f.form, button));
     return f.form.ui().gamen->image();
 }
 
@@ -178,7 +167,7 @@ private slots:
             f.platform.at([&] { return f.form.lesson().minute == minute; },
                           [&] { faults = pictureFaults(f, emptyGraph, segments); });
         }
-        LessonFixture::click(runButton(f.form, button));
+        LessonFixture::click(buttonNamed(f.form, button));
         if (minute == afterTheRun) faults = pictureFaults(f, emptyGraph, segments);
         QCOMPARE(faults, QStringList{});
     }
@@ -202,7 +191,7 @@ private slots:
         LessonFixture f;
         checkAllBoxes(f.form);
         f.setSpeed("0");
-        LessonFixture::click(runButton(f.form, button));
+        LessonFixture::click(buttonNamed(f.form, button));
         QCOMPARE(f.form.lesson().minute, minute);
         QCOMPARE(f.form.ui().Text1->text(), shown(minute - 1));
         QCOMPARE(describe(*f.form.ui().Line6), timeLine);
@@ -323,7 +312,7 @@ private slots:
         f.platform.now = clock;
         f.setSpeed("100");
         WaitLog log(f);
-        LessonFixture::click(runButton(f.form, button));
+        LessonFixture::click(buttonNamed(f.form, button));
         QCOMPARE(log.minutes(), waits);
         QCOMPARE(log.lengths(), QList<int>(waits.size(), 100));
     }
@@ -425,7 +414,7 @@ private slots:
                           f.press(Qt::Key_Space);
                           f.press(Qt::Key_Return);
                       });
-        runButton(f.form, button)->setFocus(Qt::TabFocusReason);
+        buttonNamed(f.form, button)->setFocus(Qt::TabFocusReason);
         f.press(Qt::Key_Space);
 
         QVERIFY(f.platform.allActionsDone());
@@ -487,7 +476,7 @@ private slots:
                           faults = pictureFaults(f, emptyGraph, drawnAtSix);
                           shownAtSix = f.form.ui().Text1->text();
                       });
-        LessonFixture::click(runButton(f.form, button));
+        LessonFixture::click(buttonNamed(f.form, button));
 
         QCOMPARE(log.minutes(), waits);
         QCOMPARE(shownAtSix, shown(6));
@@ -538,10 +527,10 @@ private slots:
         const QImage emptyGraph = f.form.ui().gamen->image();
         WaitLog log(f);
         f.platform.at([&] { return f.form.lesson().minute == interrupted; },
-                      [&] { LessonFixture::click(runButton(f.form, inner)); });
+                      [&] { LessonFixture::click(buttonNamed(f.form, inner)); });
         if (inner.endsWith('2'))
             f.platform.at([&] { return f.manualRunWaits(); }, [&] { f.press(Qt::Key_Left); });
-        LessonFixture::click(runButton(f.form, outer));
+        LessonFixture::click(buttonNamed(f.form, outer));
 
         QVERIFY(f.platform.allActionsDone());
         QCOMPARE(log.minutes(), waits);
@@ -571,7 +560,7 @@ private slots:
             f.platform.at([&] { return f.form.lesson().minute == 30; },
                           [&] {
                               nestedStarted = true;
-                              LessonFixture::click(runButton(f.form, nested));
+                              LessonFixture::click(buttonNamed(f.form, nested));
                           });
         QImage atTheEnd;
         QString shownAtTheEnd;

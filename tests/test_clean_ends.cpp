@@ -16,12 +16,6 @@ using namespace lesson::testing;
 
 namespace {
 
-QPushButton* button(const lesson::Form1& form, const QString& name) {
-    auto* found = qobject_cast<QPushButton*>(form.control(name.toLatin1().constData()));
-    if (!found) qFatal("no button %s", qPrintable(name));
-    return found;
-}
-
 void endTheProgram(lesson::Form1& form, bool byClosing) {
     if (byClosing)
         form.close();
@@ -82,14 +76,14 @@ private slots:
             if (f.form.lesson().minute < 2) {
                 if (f.manualRunWaits()) f.press(Qt::Key_Right);
             } else if (started < runs.size()) {
-                LessonFixture::click(button(f.form, runs[started++]));
+                LessonFixture::click(buttonNamed(f.form, runs[started++]));
             } else {
                 over = true;
                 endTheProgram(f.form, byClosing);
                 atTheEnd = snapshot(f);
             }
         };
-        LessonFixture::click(button(f.form, runs.front()));
+        LessonFixture::click(buttonNamed(f.form, runs.front()));
 
         QVERIFY(over);
         QCOMPARE(started, runs.size());
@@ -122,7 +116,7 @@ private slots:
         };
         for (const char* name : {"a1", "b1", "bus1", "ab1", "abus1", "a2", "b2", "bus2", "ab2", "abus2"}) {
             resetDone = false;
-            LessonFixture::click(button(f.form, name));
+            LessonFixture::click(buttonNamed(f.form, name));
             QVERIFY2(resetDone, name);
             // After the reset the run went on at minute 6 and on to its last minute.
             const bool bAlone = name[0] == 'b' && name[1] != 'u';
@@ -153,7 +147,7 @@ private slots:
         qsizetype started = 0;
         std::function<void()> startNext = [&] {
             if (started == runs.size()) return endTheProgram(form, byClosing);
-            QPushButton* run = button(form, runs[started++]);
+            QPushButton* run = buttonNamed(form, runs[started++]);
             QTimer::singleShot(0, &form, startNext);  // fires inside the wait of `run`
             run->click();
         };

@@ -22,15 +22,6 @@ Q_DECLARE_METATYPE(Indication)
 
 namespace {
 
-// The indicators' state as text, so that a failure shows where a control went and a float
-// that is not whole shows its fraction.
-QString describe(const LineControl& line) {
-    return QString("(%1, %2)-(%3, %4)").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
-}
-QString describe(const QLineEdit& label) {
-    return QString("\"%1\" at (%2, %3)").arg(label.text()).arg(label.x()).arg(label.y());
-}
-
 struct Indicator {
     const char* name;
     LineControl* Form1::Controls::*line;
@@ -42,7 +33,7 @@ constexpr Indicator indicators[] = {
     {"Text4", nullptr, &Form1::Controls::Text4},
 };
 
-QString describe(const Form1& form, const QString& name) {
+QString describeNamed(const Form1& form, const QString& name) {
     for (const Indicator& i : indicators)
         if (name == i.name) return i.line ? describe(*(form.ui().*i.line)) : describe(*(form.ui().*i.label));
     return "no such indicator: " + name;
@@ -52,7 +43,7 @@ QString describe(const Form1& form, const QString& name) {
 QString describeAll(const Form1& form, const QString& name = {}, const QString& replaced = {}) {
     QStringList all;
     for (const Indicator& i : indicators)
-        all << QString(i.name) + " " + (name == i.name ? replaced : describe(form, i.name));
+        all << QString(i.name) + " " + (name == i.name ? replaced : describeNamed(form, i.name));
     return all.join('\n');
 }
 
@@ -222,10 +213,10 @@ private slots:
             f.setSpeed("0");
         } else {
             f.setSpeed("1");
-            f.platform.at([&] { return f.form.lesson().minute == minute; }, [&] { seen = describe(f.form, control); });
+            f.platform.at([&] { return f.form.lesson().minute == minute; }, [&] { seen = describeNamed(f.form, control); });
         }
         LessonFixture::click(qobject_cast<QPushButton*>(f.form.control(button.toLatin1())));
-        if (minute == afterTheRun) seen = describe(f.form, control);
+        if (minute == afterTheRun) seen = describeNamed(f.form, control);
         QCOMPARE(f.form.lesson().minute, button == "b1" ? 64 : 81);
         QCOMPARE(seen, expected);
     }
@@ -251,8 +242,8 @@ private slots:
         setBoxes(f.form, true);
         QString seen3, seen4;
         const auto look = [&] {
-            seen3 = describe(f.form, "Text3");
-            seen4 = describe(f.form, "Text4");
+            seen3 = describeNamed(f.form, "Text3");
+            seen4 = describeNamed(f.form, "Text4");
         };
         std::optional<ScriptedUser> user;
         if (button.endsWith('2')) {

@@ -11,10 +11,6 @@ using namespace lesson::testing;
 
 namespace {
 
-QPushButton* runButton(LessonFixture& f, const QString& name) {
-    return qobject_cast<QPushButton*>(f.form.control(name.toLatin1().constData()));
-}
-
 // The last minute of the range of a manual run.
 int lastMinuteOf(const QString& button) { return button == "b2" ? 63 : 80; }
 
@@ -59,7 +55,7 @@ private slots:
             })
             .forward(stepsAfter);
 
-        LessonFixture::click(runButton(f, button));
+        LessonFixture::click(buttonNamed(f.form, button));
 
         QCOMPARE(minuteAfterReset, 5);
         QCOMPARE(f.form.lesson().minute, minuteAtTheEnd);
@@ -86,7 +82,7 @@ private slots:
         QFETCH(int, minuteAtTheEnd);
         LessonFixture f;
         ScriptedUser user(f);
-        user.forward(3).click(runButton(f, inner)).then([&] {
+        user.forward(3).click(buttonNamed(f.form, inner)).then([&] {
             QCOMPARE(f.form.lesson().minute, 0);
             QCOMPARE(f.form.ui().Text1->text(), QString(" 0"));
             QCOMPARE(f.pixel(86, 108), background);  // the outer run's line is gone
@@ -96,7 +92,7 @@ private slots:
         else
             user.back();
 
-        LessonFixture::click(runButton(f, outer));
+        LessonFixture::click(buttonNamed(f.form, outer));
 
         QVERIFY(user.endedByTheRuns());
         QCOMPARE(f.form.lesson().minute, minuteAtTheEnd);
@@ -144,10 +140,10 @@ private slots:
         LessonFixture f;
         f.setSpeed("10");
         ScriptedUser user(f);
-        user.forward(5).click(runButton(f, inner));
+        user.forward(5).click(buttonNamed(f.form, inner));
         if (inner == "b2") user.forward(lastMinuteOf(inner) + 1);
 
-        LessonFixture::click(runButton(f, outer));
+        LessonFixture::click(buttonNamed(f.form, outer));
 
         QCOMPARE(f.form.lesson().minute, 65);
         QCOMPARE(f.form.ui().Text1->text(), shown);

@@ -17,10 +17,6 @@ using lesson::Traveller;
 
 namespace {
 
-QPushButton* runButton(LessonFixture& f, const QString& name) {
-    return qobject_cast<QPushButton*>(f.form.control(name.toLatin1().constData()));
-}
-
 void checkAllBoxes(LessonFixture& f) {
     for (QCheckBox* box : {f.form.ui().iti, f.form.ui().atai2, f.form.ui().jikan, f.form.ui().atai}) box->setChecked(true);
 }
@@ -83,7 +79,7 @@ private slots:
         ScriptedUser user(f);
         user.forward(lastMinute + 1);
 
-        LessonFixture::click(runButton(f, button));
+        LessonFixture::click(buttonNamed(f.form, button));
 
         QVERIFY(user.endedByTheRuns());
         QCOMPARE(f.form.lesson().minute, lastMinute + 1);
@@ -163,7 +159,7 @@ private slots:
             .then([&] { after = f.form.ui().gamen->image(); })
             .back();
 
-        LessonFixture::click(runButton(f, button));
+        LessonFixture::click(buttonNamed(f.form, button));
 
         const QImage now = f.form.ui().gamen->image();
         QCOMPARE(f.form.lesson().minute, from - 1);

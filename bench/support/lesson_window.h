@@ -12,6 +12,18 @@
 
 namespace bench {
 
+namespace detail {
+struct OffscreenUnlessSet {
+    OffscreenUnlessSet() { useOffscreenUnlessSet(); }
+};
+}  // namespace detail
+
+// The application as the program sets itself up, offscreen unless the caller chose a platform.
+class LessonApplication : private detail::OffscreenUnlessSet, public QApplication {
+public:
+    LessonApplication(int& argc, char** argv) : QApplication(argc, argv) { lesson::configureApplication(*this); }
+};
+
 inline void checkAllIndicators(lesson::Form1& form) {
     for (QCheckBox* box : {form.ui().iti, form.ui().atai2, form.ui().jikan, form.ui().atai}) box->setChecked(true);
 }

@@ -2,6 +2,8 @@
 
 #include "window/main_window.h"
 
+#include "platform/qt/look.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,8 +13,6 @@
 namespace lesson {
 
 namespace {
-
-QString qs(const char16_t* text) { return QString::fromUtf16(text); }
 
 void name(QWidget* widget, const char16_t* text, const char16_t* description = nullptr) {
     widget->setAccessibleName(qs(text));

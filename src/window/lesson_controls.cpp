@@ -1,6 +1,8 @@
 // What the lesson writes and reads, on the window's controls: LessonWindow in form pixels.
 #include "window/main_window.h"
 
+#include "platform/qt/look.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,12 +10,6 @@
 #include <QPushButton>
 
 namespace lesson {
-
-namespace {
-
-QString qs(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 QLineEdit* Form1::textBox(TextBox box) const {
     switch (box) {

@@ -6,7 +6,7 @@
 #include "platform/qt/look.h"
 #include "runs/scenarios.h"
 #include "window/accessibility.h"
-#include "window/layout.h"
+#include "platform/layout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,8 +25,6 @@
 namespace lesson {
 
 namespace {
-
-QString qs(const char16_t* text) { return QString::fromUtf16(text); }
 
 QRect pixelRect(const layout::Control& row) {
     return {layout::pixels(row.left), layout::pixels(row.top), layout::pixels(row.width), layout::pixels(row.height)};

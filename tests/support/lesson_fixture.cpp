@@ -3,12 +3,27 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <cmath>
 
 namespace lesson::testing {
+
+QPushButton* buttonNamed(const Form1& form, const QString& name) {
+    auto* found = qobject_cast<QPushButton*>(form.control(name.toLatin1().constData()));
+    if (!found) qFatal("no button %s", qPrintable(name));
+    return found;
+}
+
+QString describe(const LineControl& line) {
+    return QString("(%1, %2)-(%3, %4)").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
+}
+
+QString describe(const QLineEdit& box) {
+    return QString("\"%1\" at (%2, %3)").arg(box.text()).arg(box.x()).arg(box.y());
+}
 
 LessonFixture::LessonFixture() : owned(std::make_unique<Form1>(platform)), form(*owned) {
     form.show();
@@ -34,11 +49,7 @@ void LessonFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 void LessonFixture::setSpeed(const QString& text) { form.ui().Combo1->setEditText(text); }
 
-QRgb LessonFixture::pixel(int x, int y) const {
-    const QImage& image = form.ui().gamen->image();
-    const qreal ratio = image.devicePixelRatio();
-    return image.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
-}
+QRgb LessonFixture::pixel(int x, int y) const { return pixelAt(form.ui().gamen->image(), {x, y}); }
 
 bool LessonFixture::segmentIs(QPoint p, QPoint q, QRgb colour) const {
     const int steps = std::max(std::abs(q.x() - p.x()), std::abs(q.y() - p.y()));

@@ -6,10 +6,14 @@
 #include <QFont>
 
 #include <cstdint>
+#include <string_view>
 
 class QApplication;
 
 namespace lesson {
+
+// The lesson's UTF-16 text (captions, number texts) as a QString.
+QString qs(std::u16string_view text);
 
 // A colour written &H00BBGGRR: red in the low byte, blue in the third.
 QColor colourFromBgr(std::uint32_t bgr);
