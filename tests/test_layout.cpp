@@ -123,12 +123,13 @@ private slots:
         QVERIFY(widget);
         const QRect actual(widget->mapTo(&f.form, QPoint(0, 0)), widget->size());
         QCOMPARE(actual.topLeft(), place.topLeft());
-        QCOMPARE(actual.height(), place.height());
-        // A label may be widened to show its whole caption in our font, never narrowed.
+        // A caption is fitted to its box; an auto-sized label may reach further down to show
+        // the whole of its caption's ink in our font ("(分)"), never less.
         if (qobject_cast<QLabel*>(widget))
-            QVERIFY2(actual.width() >= place.width(), qPrintable(QString::number(actual.width())));
+            QVERIFY2(actual.height() >= place.height(), qPrintable(QString::number(actual.height())));
         else
-            QCOMPARE(actual.width(), place.width());
+            QCOMPARE(actual.height(), place.height());
+        QCOMPARE(actual.width(), place.width());
 
         QCOMPARE(captionOf(widget), caption);
 

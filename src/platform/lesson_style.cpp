@@ -113,16 +113,22 @@ void LessonStyle::drawControl(ControlElement element, const QStyleOption* option
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
+int extraAscent(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int em = QFontInfo(font).pixelSize();
+    const int above = metrics.ascent() - static_cast<int>(std::lround(designAscent * em));
+    return above > 1 ? above : 0;
+}
+
 void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
                                bool enabled, const QString& text, QPalette::ColorRole textRole) const {
     // A face with taller line metrics than the lesson's font (Noto Sans CJK: 1.16 em above
     // the baseline) would push the ideographs out of boxes sized for 0.88 em: place the text
     // by the lesson's line instead. The clip grows with the rectangle; the widget still clips.
-    const QFontMetrics metrics = painter->fontMetrics();
-    const int em = QFontInfo(painter->font()).pixelSize();
-    const int above = metrics.ascent() - static_cast<int>(std::lround(designAscent * em));
     QRect placed = rect;
-    if (above > 1) {
+    if (const int above = extraAscent(painter->font()); above > 0) {
+        const QFontMetrics metrics = painter->fontMetrics();
+        const int em = QFontInfo(painter->font()).pixelSize();
         const int below = std::max(0, metrics.descent() - static_cast<int>(std::lround(designDescent * em)));
         placed.adjust(0, -above, 0, below);
     }

@@ -33,6 +33,10 @@ private:
     bool roomForCaption(const QStyleOption& option, const QWidget* widget) const;
 };
 
+// How much higher than the lesson's font the face found for `font` reaches above its
+// baseline; the style places captions as if it did not (0 for IPAPGothic).
+int extraAscent(const QFont& font);
+
 // The width that a command button leaves its caption in the application's style: inside
 // its edge, with as much again for air.
 int buttonCaptionWidth(const QWidget& button);

@@ -113,6 +113,9 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
     widget->setGeometry(place);
     if (row.kind == layout::Kind::Label || row.kind == layout::Kind::Frame)
         fitCaption(*widget, qs(row.caption), place.width());
+    // An auto-sized label reaches down as far as its caption's ink ("(分)"'s parentheses).
+    if (row.kind == layout::Kind::Label && row.autoSize)
+        widget->resize(place.width(), std::max(place.height(), captionDepth(widget->font(), qs(row.caption))));
     if (row.kind == layout::Kind::CommandButton) fitCaption(*widget, qs(row.caption), buttonCaptionWidth(*widget));
     return widget;
 }
