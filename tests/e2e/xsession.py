@@ -22,6 +22,9 @@ GAMEN_ORIGIN = (208, 64)
 CONTROLS = {
     "a1": (24, 136, 153, 33),
     "ab1": (24, 216, 81, 41),
+    "a2": (24, 304, 153, 33),
+    "modoru": (32, 432, 61, 33),
+    "tugihe": (104, 432, 65, 33),
     "end": (904, 560, 105, 33),
     "Combo1": (120, 572, 49, 21),
     "iti": (96, 488, 17, 17),
@@ -155,6 +158,10 @@ class LessonSession:
 
     def click_at(self, x, y):
         self.tool("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def key(self, keys):
+        """Presses keys as xdotool names them ("Right", "shift+Left") on the focused window."""
+        self.tool("xdotool", "key", keys)
 
     def type_speed(self, text):
         """Replaces the text of the display-speed box, as typed at the keyboard."""
