@@ -34,9 +34,9 @@ int LessonStyle::edgeWidth(const QStyleOption* option, const QWidget* widget) co
     return std::max(1, proxy()->pixelMetric(PM_DefaultFrameWidth, option, widget));
 }
 
-void LessonStyle::drawButtonFace(const QStyleOption& option, QPainter& painter) const {
+void LessonStyle::drawButtonFace(const QStyleOption& option, QPainter& painter, const QWidget* widget) const {
     const QRect r = option.rect;
-    const int edge = edgeWidth(&option, nullptr);
+    const int edge = edgeWidth(&option, widget);
     const bool sunken = option.state & (State_Sunken | State_On);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -68,7 +68,8 @@ void LessonStyle::drawDisabledCaption(const QStyleOption& option, QPainter& pain
     QStyleOptionButton etched = *button;
     const QPalette::ColorGroup group = etched.palette.currentColorGroup();
     etched.palette.setColor(group, QPalette::ButtonText, raisedLight);
-    etched.rect.translate(1, 1);
+    const int edge = edgeWidth(&option, widget);
+    etched.rect.translate(edge, edge);
     QProxyStyle::drawControl(CE_PushButtonLabel, &etched, &painter, widget);
     etched.rect = button->rect;
     etched.palette.setColor(group, QPalette::ButtonText, disabledCaption);
@@ -80,7 +81,7 @@ void LessonStyle::drawControl(ControlElement element, const QStyleOption* option
     if (isGraphicalButton(widget) && option && painter) {
         switch (element) {
         case CE_PushButtonBevel:
-            drawButtonFace(*option, *painter);
+            drawButtonFace(*option, *painter, widget);
             return;
         case CE_PushButton:
             if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
@@ -111,13 +112,6 @@ void LessonStyle::drawControl(ControlElement element, const QStyleOption* option
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
-}
-
-int extraAscent(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const int em = QFontInfo(font).pixelSize();
-    const int above = metrics.ascent() - static_cast<int>(std::lround(designAscent * em));
-    return above > 1 ? above : 0;
 }
 
 void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
@@ -154,6 +148,13 @@ void LessonStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
     // A button fills its background from the Button role; a check box shows its window colour.
     if (auto* box = qobject_cast<QCheckBox*>(widget)) box->setBackgroundRole(QPalette::Window);
+}
+
+int extraAscent(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int em = QFontInfo(font).pixelSize();
+    const int above = metrics.ascent() - static_cast<int>(std::lround(designAscent * em));
+    return above > 1 ? above : 0;
 }
 
 int buttonCaptionWidth(const QWidget& button) {

@@ -24,7 +24,7 @@ public:
 private:
     // A graphical button: its face flat in the palette's Button colour inside a thin edge,
     // raised, or sunk while pressed.
-    void drawButtonFace(const QStyleOption& option, QPainter& painter) const;
+    void drawButtonFace(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
     void drawButtonFocus(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
     // The caption of a disabled button: etched grey over the same face.
     void drawDisabledCaption(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
