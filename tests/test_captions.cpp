@@ -13,7 +13,6 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 using namespace lesson::testing;
@@ -26,19 +25,6 @@ QString fontSetup() {
 }
 
 QString captionOf(const lesson::layout::Control& row) { return QString::fromUtf16(row.caption); }
-
-// The caption's ink drawn without any box around it, in the control's font.
-QRect unclippedInk(const QFont& font, const QString& caption, QColor ground, QColor ink) {
-    const QFontMetrics metrics(font);
-    QImage image(metrics.horizontalAdvance(caption) + 40, metrics.height() * 3, QImage::Format_RGB32);
-    image.fill(ground);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(ink);
-    painter.drawText(QPoint(20, metrics.height() * 2), caption);
-    painter.end();
-    return inkBox(image, inkOn(ground)).value_or(QRect());
-}
 
 }  // namespace
 
