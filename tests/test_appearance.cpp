@@ -112,38 +112,45 @@ private slots:
         }
     }
 
-    // A value box shows every digit of its number whole, with air on both sides.
+    // A value box shows every digit of its number whole, with air on both sides: every
+    // position label from 0 to 4000 m (steps of 25) and every minute from 0 to 80.
     void valueBoxesShowAllDigits_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("value");
-        QTest::newRow("Text3 4000") << "Text3" << " 4000";
-        QTest::newRow("Text3 2000") << "Text3" << " 2000";
-        QTest::newRow("Text4 4000") << "Text4" << " 4000";
-        QTest::newRow("Text4 3000") << "Text4" << " 3000";
-        QTest::newRow("Text2 80") << "Text2" << " 80";
-        QTest::newRow("Text1 80") << "Text1" << " 80";
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("stride");
+        QTest::newRow("Text3, metres") << "Text3" << 4000 << 25;
+        QTest::newRow("Text4, metres") << "Text4" << 4000 << 25;
+        QTest::newRow("Text2, minutes") << "Text2" << 80 << 1;
+        QTest::newRow("Text1, minutes") << "Text1" << 80 << 1;
     }
     void valueBoxesShowAllDigits() {
         QFETCH(QString, name);
-        QFETCH(QString, value);
+        QFETCH(int, last);
+        QFETCH(int, stride);
         LessonFixture f;
         auto* box = qobject_cast<QLineEdit*>(f.form.control(name.toLatin1().constData()));
         QVERIFY(box);
-        box->setText(value);
-        const QImage image = grabbed(box);
         // Inside the frame (its rounded corners left out): the box's base colour, then the digits.
         const QRect inside = QRect(QPoint(0, 0), box->size()).adjusted(1, 2, -2, -3);
         const QColor base = box->palette().color(QPalette::Base);
-        const std::optional<QRect> digits = inkBox(image, inkOn(base), inside);
-        QVERIFY(digits);
-        QVERIFY2(digits->left() > inside.left() && digits->right() < inside.right(),
-                 qPrintable(QString("digits from x %1 to %2").arg(digits->left()).arg(digits->right())));
-        // The digits stop short of the frame (an antialiased edge may just tint the air).
-        for (int y = digits->top(); y <= digits->bottom(); ++y)
-            for (int x : {inside.left(), inside.right()}) QVERIFY(!inkOn(base)(colourAt(image, x, y)));
-        // As wide as the digits drawn whole in the box's font.
-        const int whole = QFontMetrics(box->font()).tightBoundingRect(value.trimmed()).width();
-        QVERIFY2(digits->width() >= whole - 1, qPrintable(QString("%1 of %2 px").arg(digits->width()).arg(whole)));
+        const auto ink = inkOn(base);
+        for (int value = 0; value <= last; value += stride) {
+            const QString shown = QString(" %1").arg(value);
+            box->setText(shown);
+            const QImage image = grabbed(box);
+            const std::optional<QRect> digits = inkBox(image, ink, inside);
+            QVERIFY(digits);
+            // The digits stop short of the frame (an antialiased edge may just tint the air).
+            bool clear = digits->left() > inside.left() && digits->right() < inside.right();
+            for (int y = digits->top(); y <= digits->bottom(); ++y)
+                for (int x : {inside.left(), inside.right()}) clear = clear && !ink(colourAt(image, x, y));
+            // As wide as the digits drawn whole in the box's font.
+            const int whole = unclippedInk(box->font(), shown, base, box->palette().color(QPalette::Text)).width();
+            QVERIFY2(clear && digits->width() >= whole - 1,
+                     qPrintable(QString("\"%1\": digits from x %2 to %3, %4 of %5 px")
+                                    .arg(shown).arg(digits->left()).arg(digits->right())
+                                    .arg(digits->width()).arg(whole)));
+        }
     }
 
     // The line controls over gamen: in their colours and three pixels wide, and beneath the

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,32 @@ private slots:
         // Resizable: the form scales with the window (see test_scaling).
         QVERIFY(f.form.maximumSize().width() > 1023 && f.form.maximumSize().height() > 618);
         QCOMPARE(f.form.palette().color(QPalette::Window), formGreen);
+    }
+
+    // The window shows the program's own icon (the one installed for the menu entry), not
+    // Qt's generic one, at the sizes task bars ask for.
+    void windowIcon_data() {
+        QTest::addColumn<QPoint>("place");  // in the 64-pixel drawing
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("transparent corner") << QPoint(0, 0) << QColor(0, 0, 0, 0);
+        QTest::newRow("green rim") << QPoint(4, 32) << QColor(0, 128, 0);
+        QTest::newRow("graph paper") << QPoint(56, 29) << QColor(255, 255, 192);
+        QTest::newRow("the bus's stop") << QPoint(23, 14) << QColor(255, 0, 0);
+    }
+    void windowIcon() {
+        QFETCH(QPoint, place);
+        QFETCH(QColor, colour);
+        LessonFixture f;
+        const QIcon icon = f.form.windowIcon();
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 32, 64, 128}) QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage image = icon.pixmap(QSize(64, 64), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(64, 64));
+        const QColor seen = image.pixelColor(place);
+        if (colour.alpha() == 0)
+            QCOMPARE(seen.alpha(), 0);
+        else
+            QCOMPARE(seen, colour);
     }
 
     // Placement and appearance, typed from the lesson's design sheet. Rectangles are in the
@@ -123,12 +150,13 @@ private slots:
         QVERIFY(widget);
         const QRect actual(widget->mapTo(&f.form, QPoint(0, 0)), widget->size());
         QCOMPARE(actual.topLeft(), place.topLeft());
-        QCOMPARE(actual.height(), place.height());
-        // A label may be widened to show its whole caption in our font, never narrowed.
+        // A caption is fitted to its box; an auto-sized label may reach further down to show
+        // the whole of its caption's ink in our font ("(分)"), never less.
         if (qobject_cast<QLabel*>(widget))
-            QVERIFY2(actual.width() >= place.width(), qPrintable(QString::number(actual.width())));
+            QVERIFY2(actual.height() >= place.height(), qPrintable(QString::number(actual.height())));
         else
-            QCOMPARE(actual.width(), place.width());
+            QCOMPARE(actual.height(), place.height());
+        QCOMPARE(actual.width(), place.width());
 
         QCOMPARE(captionOf(widget), caption);
 

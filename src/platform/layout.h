@@ -24,6 +24,7 @@ struct Control {
     double fontPoints;  // 0: the default font
     bool bold;
     bool alignRight;  // text boxes: Alignment 1
+    bool autoSize;    // labels: the box grows down to its caption's ink, never wider
 };
 
 struct Line {

@@ -134,9 +134,10 @@ void Form1::buildFromLayout() {
     for (const layout::Control& row : layout::controls()) {
         QWidget* container = controls_.at(row.container);
         QWidget* widget = makeControl(row, container);
-        const CaptionFit fit = row.kind == layout::Kind::Label || row.kind == layout::Kind::Frame ? CaptionFit::Box
-                               : row.kind == layout::Kind::CommandButton                        ? CaptionFit::ButtonFace
-                                                                                               : CaptionFit::None;
+        const CaptionFit fit = row.kind == layout::Kind::Label && row.autoSize ? CaptionFit::AutoSizedBox
+                               : row.kind == layout::Kind::Label || row.kind == layout::Kind::Frame ? CaptionFit::Box
+                               : row.kind == layout::Kind::CommandButton ? CaptionFit::ButtonFace
+                                                                         : CaptionFit::None;
         place(widget, container, pixelRect(row), qs(row.caption), fit);
         controls_[row.name] = widget;
         if (widget->focusPolicy() != Qt::NoFocus) focusOrder.emplace_back(row.tabIndex, widget);

@@ -108,8 +108,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // How a caption is fitted, at every scale: to the control's box, or inside a button's edge.
-    enum class CaptionFit { None, Box, ButtonFace };
+    // How a caption is fitted, at every scale: to the control's box (an auto-sized label's
+    // box also reaching down to the caption's ink), or inside a button's edge.
+    enum class CaptionFit { None, Box, AutoSizedBox, ButtonFace };
     // A control's stored place and font, from which it is shown at any scale.
     struct Placement {
         QWidget* control;

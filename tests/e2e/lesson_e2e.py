@@ -174,12 +174,43 @@ def scenario_small_screen(session):
     expect_clean_exit(session)
 
 
+def a_segment_middle(minute):
+    """The middle of A's segment from minute - 1 to the minute: off every grid line for
+    minutes 1 to 9, and clear of the round ends that a step back erases."""
+    return (66 + 8 * minute, 98 + 4 * minute)
+
+
+def scenario_manual_steps(session):
+    """A manual run of A stepped through the X server: Right, a click on "→", Shift+Left and a
+    click on "←", each exactly one minute forward or back."""
+    session.click("a2")
+    wait_for(session, lambda shot: is_dark(gamen_pixel(shot, (70, 100))), 10, "A's first dot")
+
+    def reached(minute):
+        def shows(shot):
+            return (all(is_dark(gamen_pixel(shot, a_segment_middle(t))) for t in range(1, minute + 1))
+                    and not is_dark(gamen_pixel(shot, a_segment_middle(minute + 1))))
+        return shows
+
+    for action, minute in (("Right", 1), ("tugihe", 2), ("shift+Left", 1), ("modoru", 0)):
+        if action in ("tugihe", "modoru"):
+            session.click(action)
+        else:
+            session.key(action)
+        wait_for(session, reached(minute), 10, f"minute {minute} after {action}")
+        time.sleep(0.3)  # a second step, if one were made, would show by now
+        check(reached(minute)(session.screenshot()), f"{action} made more than one step")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 SCENARIOS = {
     "run-and-end": (scenario_run_and_end, {}),
     "end-during-run": (scenario_end_during_run, {}),
     "close-during-run": (scenario_close_during_run, {}),
     "resize-and-step-back": (scenario_resize_and_step_back, {}),
     "small-screen": (scenario_small_screen, {"screen": "1024x600"}),
+    "manual-steps": (scenario_manual_steps, {}),
 }
 
 

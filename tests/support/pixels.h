@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QWidget>
 
@@ -53,6 +56,20 @@ inline std::function<bool(QColor)> inkOn(QColor ground) {
         return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
                    std::abs(c.blue() - ground.blue()) > 96;
     };
+}
+
+// The box of a text's ink drawn with nothing around it to clip it, as inkOn(ground) sees it:
+// what a control showing the whole text shows of it.
+inline QRect unclippedInk(const QFont& font, const QString& text, QColor ground, QColor ink) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 40, metrics.height() * 3, QImage::Format_RGB32);
+    image.fill(ground);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QPoint(20, metrics.height() * 2), text);
+    painter.end();
+    return inkBox(image, inkOn(ground)).value_or(QRect());
 }
 
 // How many pixels of the area have exactly the colour.
