@@ -2,13 +2,13 @@
 // CTest runs this program three times: with the system's fonts (IPAPGothic), with Noto Sans
 // CJK as the only Japanese font, and with no Japanese font at all (PTS_FONT_SETUP names the
 // set-up; FONTCONFIG_FILE makes it).
-#include "platform/caption_fit.h"
-#include "platform/controls.h"
-#include "platform/lesson_style.h"
+#include "platform/qt/caption_fit.h"
+#include "platform/qt/look.h"
+#include "platform/qt/lesson_style.h"
 #include "support/lesson_fixture.h"
 #include "support/pixels.h"
 #include "support/test_main.h"
-#include "window/layout.h"
+#include "platform/layout.h"
 
 #include <QFontInfo>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "platform/qt/caption_fit.h"
 
-#include "platform/lesson_style.h"
+#include "platform/qt/lesson_style.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -221,6 +221,8 @@ QRect LessonStyle::subControlRect(ComplexControl control, const QStyleOptionComp
     QStyleOptionComboBox atFormSize = *combo;
     atFormSize.rect = scaledRect(combo->rect, 1.0 / scale);
     return scaledRect(QProxyStyle::subControlRect(control, &atFormSize, subControl, widget), scale);
+}
+
 int extraAscent(const QFont& font) {
     const QFontMetrics metrics(font);
     const int em = QFontInfo(font).pixelSize();
