@@ -3,6 +3,7 @@
 #include "platform/key_codes.h"
 #include "runs/scenarios.h"
 #include "window/accessibility.h"
+#include "window/graph_picture.h"
 #include "window/layout.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ Form1::Form1(Platform& platform) : platform_(platform) {
     describeForAssistiveTechnology(*this);
     bindEvents();
     load();
+    new GraphPicture(*this, *gamen);  // Ctrl+C and gamen's menu; a child of the window
 }
 
 Form1::~Form1() = default;
