@@ -22,6 +22,9 @@ GAMEN_ORIGIN = (208, 64)
 CONTROLS = {
     "a1": (24, 136, 153, 33),
     "ab1": (24, 216, 81, 41),
+    "a2": (24, 304, 153, 33),
+    "ab2": (16, 384, 81, 41),
+    "tugihe": (104, 432, 65, 33),
     "end": (904, 560, 105, 33),
     "Combo1": (120, 572, 49, 21),
     "iti": (96, 488, 17, 17),
@@ -67,11 +70,19 @@ class Screenshot:
         return tuple(self.pixels[offset:offset + 3])
 
 
+def ppm_of(image_file_bytes):
+    """Any image file ImageMagick reads, as a Screenshot."""
+    ppm = subprocess.run(["convert", "-", "-depth", "8", "ppm:-"], input=image_file_bytes,
+                         capture_output=True, timeout=30, check=True).stdout
+    return Screenshot(ppm)
+
+
 class LessonSession:
     """Starts Xvfb on a free display and the program on it; stops both on exit."""
 
-    def __init__(self, program):
+    def __init__(self, program, program_env=None):
         self.program = program
+        self.program_env = program_env or {}  # set for the program only, not for the tools
         self.xvfb = None
         self.process = None
         self.window = None
@@ -116,7 +127,7 @@ class LessonSession:
         return env
 
     def _start_program(self):
-        self.process = subprocess.Popen([self.program], env=self._environment())
+        self.process = subprocess.Popen([self.program], env=dict(self._environment(), **self.program_env))
         self.window = wait_until(self._find_window, 20, f"a window named {CAPTION!r}", 0.2)
         # Mapped is not yet painted: wait for the window colour to show.
         wait_until(lambda: self.screenshot().pixel(4, 4) == (0, 128, 0), 10, "the window to be painted")
@@ -161,6 +172,28 @@ class LessonSession:
         self.click("Combo1")
         self.tool("xdotool", "key", "ctrl+a", "BackSpace")
         self.tool("xdotool", "type", text)
+
+    def key(self, *keys):
+        """Keys pressed at the keyboard, with the window holding the input focus."""
+        self.tool("xdotool", "windowfocus", "--sync", self.window)
+        self.tool("xdotool", "key", "--clearmodifiers", *keys)
+
+    def right_click_at(self, x, y):
+        self.tool("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "3")
+
+    def find_windows(self, name):
+        """Ids of the visible windows whose name is exactly `name`."""
+        return self.tool("xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(name) + "$",
+                         check=False).split()
+
+    def clipboard(self, target):
+        """The clipboard's content of the given type, as bytes (empty when it offers none)."""
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], env=self._environment(),
+                                capture_output=True, timeout=30)
+        return result.stdout if result.returncode == 0 else b""
+
+    def clipboard_targets(self):
+        return self.clipboard("TARGETS").decode(errors="replace").split()
 
     def request_close(self):
         """Asks the window to close the way a window manager does: a WM_DELETE_WINDOW client message."""
