@@ -34,8 +34,12 @@ struct CommandLine {
         return true;
     }
 
-    // --help and --version: the answer on standard output.
+    // --help, --help-all and --version: the answer on standard output.
     bool answered() {
+        if (parser.isSet(QStringLiteral("help-all"))) {
+            parser.process(QCoreApplication::arguments());  // lists Qt's options too, and exits 0
+            return true;
+        }
         if (parser.isSet(help)) {
             std::fputs(qPrintable(parser.helpText()), stdout);
             return true;
@@ -72,6 +76,7 @@ int main(int argc, char* argv[]) {
     // --help and --version answer without a display, so they also work over ssh or in a
     // console. Anything we do not know may be one of Qt's own options (-platform, -style):
     // QApplication takes those out of the arguments first, and what is left is judged after.
+    // (--help-all lists the window system's options, so it waits for QApplication too.)
     if (CommandLine early; early.parser.parse(argumentsOf(argc, argv)) &&
                            (early.parser.isSet(early.help) || early.parser.isSet(early.version))) {
         QCoreApplication console(argc, argv);  // the help text names the program from it

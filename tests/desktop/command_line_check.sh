@@ -28,6 +28,11 @@ for answer in --help -h; do
   grep -q -- "--fullscreen" "$scratch/out" || fail "$answer does not list --fullscreen"
   grep -q "^Usage: .*park-to-station" "$scratch/out" || fail "$answer has no usage line"
 done
+# --help-all adds the window system's options, so it may ask Qt for them.
+run --help-all; status=$?
+[[ $status -eq 0 ]] || fail "--help-all: exit status $status: $(cat "$scratch/err")"
+grep -q -- "--fullscreen" "$scratch/out" && grep -q -- "--platform" "$scratch/out" ||
+  fail "--help-all does not list both --fullscreen and Qt's --platform"
 for answer in --version -v; do
   run_bare "$answer"; status=$?
   [[ $status -eq 0 ]] || fail "$answer: exit status $status: $(cat "$scratch/err")"
