@@ -197,8 +197,9 @@ SAVED_NAME = "グラフ.png"
 
 def save_through_menu(session, before_saving=lambda: None):
     """Right-click on the graph, the menu's second entry, and the dialog's proposal taken."""
+    before = session.program_windows()
     session.right_click_at(*gamen_to_window(600, 300))
-    time.sleep(0.3)
+    wait_until(lambda: session.program_windows() - before, 10, "the graph's menu")
     session.tool("xdotool", "key", "Down", "Down", "Return")
     dialog = wait_until(lambda: session.find_windows(SAVE_DIALOG), 10, "the save dialog")[0]
     before_saving()

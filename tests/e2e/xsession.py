@@ -80,9 +80,10 @@ def ppm_of(image_file_bytes):
 class LessonSession:
     """Starts Xvfb on a free display and the program on it; stops both on exit."""
 
-    def __init__(self, program, program_env=None):
+    def __init__(self, program, program_env=None, arguments=()):
         self.program = program
         self.program_env = program_env or {}  # set for the program only, not for the tools
+        self.arguments = list(arguments)      # its command line, such as ["--fullscreen"]
         self.xvfb = None
         self.process = None
         self.window = None
@@ -127,7 +128,8 @@ class LessonSession:
         return env
 
     def _start_program(self):
-        self.process = subprocess.Popen([self.program], env=dict(self._environment(), **self.program_env))
+        self.process = subprocess.Popen([self.program, *self.arguments],
+                                        env=dict(self._environment(), **self.program_env))
         self.window = wait_until(self._find_window, 20, f"a window named {CAPTION!r}", 0.2)
         # Mapped is not yet painted: wait for the window colour to show.
         wait_until(lambda: self.screenshot().pixel(4, 4) == (0, 128, 0), 10, "the window to be painted")
@@ -185,6 +187,11 @@ class LessonSession:
         """Ids of the visible windows whose name is exactly `name`."""
         return self.tool("xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(name) + "$",
                          check=False).split()
+
+    def program_windows(self):
+        """Ids of the program's visible windows (its popups and dialogs included), by class."""
+        return set(self.tool("xdotool", "search", "--onlyvisible", "--class", "park-to-station",
+                             check=False).split())
 
     def clipboard(self, target):
         """The clipboard's content of the given type, as bytes (empty when it offers none)."""
