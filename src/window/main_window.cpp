@@ -7,6 +7,7 @@
 #include "runs/scenarios.h"
 #include "window/accessibility.h"
 #include "platform/layout.h"
+#include "window/graph_picture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,6 +117,7 @@ Form1::Form1(Platform& platform) : lesson_(*this, platform) {
     // the lesson's own part. Both scale modes are pixels by construction.
     qApp->installEventFilter(this);
     lesson_.load();
+    new GraphPicture(*this, *ui_.gamen);  // Ctrl+C and gamen's menu; a child of the window
 }
 
 Form1::~Form1() = default;
