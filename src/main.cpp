@@ -88,14 +88,20 @@ int main(int argc, char* argv[]) {
     if (!commandLine.parse(QCoreApplication::arguments())) return 1;
     if (commandLine.answered()) return 0;
 
+    // Logging out and Ctrl+C in a terminal end the lesson as its exit button does. Caught from
+    // here on: one that comes while the window is being built is served once the loop runs.
+    lesson::Form1* form = nullptr;
+    lesson::TerminationSignals terminationSignals([&form] {
+        if (form) form->endProgram();
+    });
+
     lesson::configureApplication(app);
     // Matches the window to its menu entry, also under Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.parktostation.ParkToStation"));
     lesson::QtPlatform platform;
     lesson::Form1 window(platform);
+    form = &window;
     window.fitToAvailableScreen();
-    // Logging out and Ctrl+C in a terminal end the lesson as its exit button does.
-    lesson::TerminationSignals terminationSignals([&window] { window.endProgram(); });
     if (commandLine.parser.isSet(commandLine.fullscreen))
         window.showFullScreen();
     else

@@ -26,20 +26,25 @@ QLineEdit* visibleTextField(QWidget* widget) {
 
 }  // namespace
 
-GraphPicture::GraphPicture(QWidget& window, QWidget& gamen)
-    : QObject(&window), window_(window), gamen_(gamen), menu_(new QMenu(&gamen)) {
+GraphPicture::GraphPicture(QWidget& window, QWidget& gamen) : QObject(&window), window_(window), gamen_(gamen) {
     setObjectName(QStringLiteral("graphPicture"));
+    gamen_.setContextMenuPolicy(Qt::CustomContextMenu);
+    // popup(), not exec(): no loop of its own, the run below goes on pumping.
+    connect(&gamen_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& where) { menu().popup(gamen_.mapToGlobal(where)); });
+    qApp->installEventFilter(this);
+}
+
+QMenu& GraphPicture::menu() {
+    if (menu_) return *menu_;
+    menu_ = new QMenu(&gamen_);
     copyAction_ = menu_->addAction(QStringLiteral("グラフをコピー"), this, &GraphPicture::copy);
     // Shown in the menu only: Ctrl+C itself is served by the event filter, wherever the focus is.
     copyAction_->setShortcut(QKeySequence::Copy);
     copyAction_->setShortcutContext(Qt::WidgetShortcut);
     copyAction_->setShortcutVisibleInContextMenu(true);
     saveAction_ = menu_->addAction(QStringLiteral("グラフを画像として保存…"), this, &GraphPicture::saveAs);
-
-    gamen_.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&gamen_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& where) { menu_->popup(gamen_.mapToGlobal(where)); });
-    qApp->installEventFilter(this);
+    return *menu_;
 }
 
 QImage GraphPicture::picture() const {

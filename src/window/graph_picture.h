@@ -32,10 +32,17 @@ public:
     // Keeps the picture of this moment and asks where to save it.
     void saveAs();
 
-    // What the user sees of it, for tests and assistive technology.
-    QMenu& menu() const { return *menu_; }
-    QAction& copyAction() const { return *copyAction_; }
-    QAction& saveAction() const { return *saveAction_; }
+    // What the user sees of it. The menu is made when first asked for: a start of the
+    // program that never right-clicks pays nothing for it.
+    QMenu& menu();
+    QAction& copyAction() {
+        menu();
+        return *copyAction_;
+    }
+    QAction& saveAction() {
+        menu();
+        return *saveAction_;
+    }
     QFileDialog* fileDialog() const { return fileDialog_; }      // null until first asked
     QMessageBox* failureMessage() const { return failure_; }   // null until a save fails
 
@@ -47,9 +54,9 @@ private:
 
     QWidget& window_;
     QWidget& gamen_;
-    QMenu* menu_;
-    QAction* copyAction_;
-    QAction* saveAction_;
+    QMenu* menu_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
     QFileDialog* fileDialog_ = nullptr;
     QMessageBox* failure_ = nullptr;
     QImage toSave_;

@@ -295,6 +295,20 @@ def scenario_small_screen(session):
     expect_clean_exit(session)
 
 
+def scenario_fullscreen(session):
+    """`--fullscreen` on a 1920 x 1080 projector: the window covers the screen, the form at the
+    largest scale, centred."""
+    _, _, width, height = session.geometry()
+    check((width, height) == (1920, 1080), f"full screen window is {width}x{height}")
+    scale = session.scale()
+    check(abs(scale.factor - 1080 / 618) < 1e-3, f"scale {scale.factor:.3f}, expected {1080 / 618:.3f}")
+    shot = session.screenshot()
+    check(scaled_pixel(shot, scale, (150, 300)) == GRID_GREEN, "the grid line of minute 10 is not at its scaled place")
+    check(shot.pixel(10, 540) == WINDOW_GREEN, "the margin left of the form is not the form's green")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 def a_segment_middle(minute):
     """The middle of A's segment from minute - 1 to the minute: off every grid line for
     minutes 1 to 9, and clear of the round ends that a step back erases."""
@@ -333,6 +347,9 @@ SCENARIOS = {
     "manual-steps": (scenario_manual_steps, {}),
     "resize-and-step-back": (scenario_resize_and_step_back, {}),
     "small-screen": (scenario_small_screen, {"screen": "1024x600"}),
+    # Full screen is the window manager's to grant (_NET_WM_STATE_FULLSCREEN).
+    "fullscreen": (scenario_fullscreen, {"screen": "1920x1080", "arguments": ["--fullscreen"],
+                                         "window_manager": ["matchbox-window-manager"]}),
     "sigterm-during-run": (scenario_sigterm_during_run, {}),
     "sigint-in-nested-manual-wait": (scenario_sigint_in_nested_manual_wait, {}),
     "copy-graph": (scenario_copy_graph, {}),

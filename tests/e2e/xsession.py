@@ -99,12 +99,14 @@ def ppm_of(image_file_bytes):
 class LessonSession:
     """Starts Xvfb on a free display and the program on it; stops both on exit."""
 
-    def __init__(self, program, program_env=None, arguments=(), screen="1280x800"):
+    def __init__(self, program, program_env=None, arguments=(), screen="1280x800", window_manager=None):
         self.program = program
+        self.window_manager = window_manager  # a command, for the scenarios that need one
         self.program_env = program_env or {}  # set for the program only, not for the tools
         self.arguments = list(arguments)      # its command line, such as ["--fullscreen"]
         self.screen = screen                  # the X screen's size
         self.xvfb = None
+        self.manager = None
         self.process = None
         self.window = None
         self._runtime_dir = tempfile.mkdtemp(prefix="pts-e2e-")
@@ -114,6 +116,10 @@ class LessonSession:
         # CTest's output pipe open until its time-out.
         try:
             self._start_xvfb()
+            if self.window_manager:
+                self.manager = subprocess.Popen(self.window_manager, env=self._environment(),
+                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(0.5)  # it must own the screen before the window maps
             self._start_program()
         except BaseException:
             self.__exit__(None, None, None)
@@ -121,7 +127,7 @@ class LessonSession:
         return self
 
     def __exit__(self, *exc):
-        for process in (self.process, self.xvfb):
+        for process in (self.process, self.manager, self.xvfb):
             if process and process.poll() is None:
                 process.kill()
                 process.wait(timeout=10)
