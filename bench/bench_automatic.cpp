@@ -24,7 +24,7 @@ void measure(lesson::Form1& form, const Case& c, const std::string& where) {
     std::vector<double> ratios, cpuShares;
     for (int i = 0; i < c.runs; ++i) {
         const double wall0 = bench::wallSeconds(), cpu0 = bench::cpuSeconds();
-        form.a1->click();
+        form.ui().a1->click();
         const double wall = bench::wallSeconds() - wall0, cpu = bench::cpuSeconds() - cpu0;
         ratios.push_back(wall / (81 * c.speed / 1000.0));
         cpuShares.push_back(cpu / wall);
@@ -45,9 +45,7 @@ void measure(lesson::Form1& form, const Case& c, const std::string& where) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::useOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    lesson::configureApplication(app);
+    bench::LessonApplication app(argc, argv);
     lesson::QtPlatform platform;
     lesson::Form1 form(platform);
     bench::checkAllIndicators(form);

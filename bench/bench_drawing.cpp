@@ -24,9 +24,7 @@ double millisecondsOf(const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::useOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    lesson::configureApplication(app);
+    bench::LessonApplication app(argc, argv);
     lesson::QtPlatform platform;
     lesson::Form1 form(platform);
     bench::checkAllIndicators(form);
@@ -35,9 +33,9 @@ int main(int argc, char** argv) {
     bench::showAndSettle(form);
     bench::showAndSettle(raw);
 
-    const auto runA = [&] { form.a1->click(); };
+    const auto runA = [&] { form.ui().a1->click(); };
     const auto runRaw = [&] { raw.play(); };
-    const auto resetOnly = [&] { form.reset(); };
+    const auto resetOnly = [&] { form.lesson().reset(); };
     std::vector<double> lessonMs, rawMs, resetMs;
     for (int i = 0; i < 5; ++i) millisecondsOf(runA), millisecondsOf(runRaw);  // warm caches and fonts
     for (int i = 0; i < repetitions; ++i) {

@@ -21,9 +21,9 @@ double idleCpuShare(lesson::Form1& form) {
     });
     QTimer::singleShot(5500, [&] {
         share = (bench::cpuSeconds() - cpu0) / (bench::wallSeconds() - wall0);
-        form.modoru->click();  // back from minute 0: the run ends
+        form.ui().modoru->click();  // back from minute 0: the run ends
     });
-    form.a2->click();
+    form.ui().a2->click();
     return share;
 }
 
@@ -41,21 +41,21 @@ StepTimes timeSteps(lesson::Form1& form, bench::ScriptedWaits& platform, int cyc
     platform.onManualWait = [&] {
         const double now = bench::wallSeconds();
         if (pending) (forward ? times.forward : times.back).push_back(1000 * (now - requestedAt));
-        if (forward && form.minute == 80) forward = false;
-        if (!forward && form.minute == 0) {
+        if (forward && form.lesson().minute == 80) forward = false;
+        if (!forward && form.lesson().minute == 0) {
             forward = true;
             if (++cyclesDone == cycles) {
                 pending = false;
-                form.modoru->click();  // back from minute 0: the run ends
+                form.ui().modoru->click();  // back from minute 0: the run ends
                 return true;
             }
         }
         pending = true;
         requestedAt = bench::wallSeconds();
-        (forward ? form.tugihe : form.modoru)->click();
+        (forward ? form.ui().tugihe : form.ui().modoru)->click();
         return true;
     };
-    form.abus2->click();
+    form.ui().abus2->click();
     platform.onManualWait = nullptr;
     return times;
 }
@@ -63,9 +63,7 @@ StepTimes timeSteps(lesson::Form1& form, bench::ScriptedWaits& platform, int cyc
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::useOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    lesson::configureApplication(app);
+    bench::LessonApplication app(argc, argv);
     bench::ScriptedWaits platform;
     lesson::Form1 form(platform);
     bench::checkAllIndicators(form);

@@ -26,13 +26,13 @@ ResizeTimes resizeAfterSteps(lesson::Form1& form, bench::ScriptedWaits& platform
     bool forward = true;
     platform.onManualWait = [&] {
         if (made < steps) {
-            if (form.minute >= 60) forward = false;
-            if (form.minute <= 20 && made > 60) forward = true;
+            if (form.lesson().minute >= 60) forward = false;
+            if (form.lesson().minute <= 20 && made > 60) forward = true;
             ++made;
-            (forward ? form.tugihe : form.modoru)->click();
+            (forward ? form.ui().tugihe : form.ui().modoru)->click();
             return true;
         }
-        times.keptOperations = form.gamen->keptOperations();
+        times.keptOperations = form.ui().gamen->keptOperations();
         for (int i = 0; i < resizes; ++i) {
             const double t0 = bench::wallSeconds();
             form.resize(i % 2 == 0 ? fourKLess : fourK);
@@ -46,16 +46,14 @@ ResizeTimes resizeAfterSteps(lesson::Form1& form, bench::ScriptedWaits& platform
         form.endProgram();
         return true;
     };
-    form.abus2->click();
+    form.ui().abus2->click();
     return times;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::useOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    lesson::configureApplication(app);
+    bench::LessonApplication app(argc, argv);
     bench::ScriptedWaits platform;
     lesson::Form1 form(platform);
     bench::checkAllIndicators(form);

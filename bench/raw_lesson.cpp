@@ -1,8 +1,8 @@
 #include "raw_lesson.h"
 
 #include "motion/travellers.h"
-#include "platform/controls.h"
-#include "window/layout.h"
+#include "platform/qt/look.h"
+#include "platform/layout.h"
 
 #include <QLineEdit>
 #include <QPaintEvent>

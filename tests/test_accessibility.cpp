@@ -88,16 +88,16 @@ private slots:
 
     void graphHasADescription() {
         LessonFixture f;
-        QVERIFY(announced(f.form.gamen, QAccessible::Description).contains(u(u"時間")));
+        QVERIFY(announced(f.form.ui().gamen, QAccessible::Description).contains(u(u"時間")));
     }
 
     // Names are for assistive technology only: what the window shows stays as laid out.
     void captionsUnchanged() {
         LessonFixture f;
-        QCOMPARE(f.form.iti->text(), QString("Check1"));
-        QCOMPARE(f.form.atai->text(), QString("Check4"));
-        QCOMPARE(f.form.tugihe->text(), u(u"→"));
-        QCOMPARE(f.form.Combo1->currentText(), QString("100"));
+        QCOMPARE(f.form.ui().iti->text(), QString("Check1"));
+        QCOMPARE(f.form.ui().atai->text(), QString("Check4"));
+        QCOMPARE(f.form.ui().tugihe->text(), u(u"→"));
+        QCOMPARE(f.form.ui().Combo1->currentText(), QString("100"));
     }
 
     // With the keyboard alone: the window opens on the first control, Tab (or Shift+Tab) walks
@@ -122,7 +122,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QStringList, names);
         LessonFixture f;
-        QCOMPARE(QApplication::focusWidget(), f.form.gamen);
+        QCOMPARE(QApplication::focusWidget(), f.form.ui().gamen);
         QStringList heard{announced(QApplication::focusWidget())};
         for (qsizetype i = 1; i <= names.size(); ++i) {
             f.press(Qt::Key_Tab, modifiers);

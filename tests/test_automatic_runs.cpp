@@ -4,6 +4,8 @@
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLine>
@@ -32,21 +34,10 @@ void endARunawayWait(LessonFixture& f) {
     if (f.platform.pumps.size() > runawayPumps) f.form.endProgram();
 }
 
-QPushButton* runButton(const Form1& form, const QString& name) {
-    return qobject_cast<QPushButton*>(form.control(name.toLatin1().constData()));
-}
-
 QString shown(int minute) { return QString(" %1").arg(minute); }
 
-QString describe(const LineControl& line) {
-    return QString("(%1, %2)-(%3, %4)").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
-}
-QString describe(const QLineEdit& box) {
-    return QString("\"%1\" at (%2, %3)").arg(box.text()).arg(box.x()).arg(box.y());
-}
-
 void checkAllBoxes(Form1& form) {
-    for (QCheckBox* box : {form.iti, form.atai2, form.jikan, form.atai}) box->setChecked(true);
+    for (QCheckBox* box : {form.ui().iti, form.ui().atai2, form.ui().jikan, form.ui().atai}) box->setChecked(true);
 }
 
 // The minutes of the given ranges, one after the other.
@@ -72,7 +63,7 @@ public:
         f_.platform.everyPump = [this] {
             endARunawayWait(f_);
             if (f_.platform.pumps.back() <= 0) return;
-            waits_.append({f_.form.minute, f_.platform.now});
+            waits_.append({f_.form.lesson().minute, f_.platform.now});
             if (atEachWait_) atEachWait_();
         };
     }
@@ -117,7 +108,7 @@ QStringList pictureFaults(const LessonFixture& f, const QImage& emptyGraph, cons
         band += positionsNear(s.p1(), s.p2(), 4);
     }
     int outside = 0;
-    for (QPoint p : changedPixels(emptyGraph, f.form.gamen->image()))
+    for (QPoint p : changedPixels(emptyGraph, f.form.ui().gamen->image()))
         if (!band.contains(p) && ++outside <= 5) faults << QString("drawn at (%1, %2)").arg(p.x()).arg(p.y());
     return faults;
 }
@@ -126,8 +117,8 @@ QStringList pictureFaults(const LessonFixture& f, const QImage& emptyGraph, cons
 QImage pictureOfRun(const QString& button) {
     LessonFixture f;
     f.setSpeed("0");
-    LessonFixture::click(runButton(f.form, button));
-    return f.form.gamen->image();
+    LessonFixture::click(buttonNamed(f.form, button));
+    return f.form.ui().gamen->image();
 }
 
 // Schedules as the segments they draw: A and B are straight, the bus has five legs.
@@ -167,16 +158,16 @@ private slots:
         QFETCH(int, minute);
         QFETCH(QList<QLine>, segments);
         LessonFixture f;
-        const QImage emptyGraph = f.form.gamen->image();
+        const QImage emptyGraph = f.form.ui().gamen->image();
         QStringList faults{"never looked"};
         if (minute == afterTheRun) {
             f.setSpeed("0");
         } else {
             f.setSpeed("1");
-            f.platform.at([&] { return f.form.minute == minute; },
+            f.platform.at([&] { return f.form.lesson().minute == minute; },
                           [&] { faults = pictureFaults(f, emptyGraph, segments); });
         }
-        LessonFixture::click(runButton(f.form, button));
+        LessonFixture::click(buttonNamed(f.form, button));
         if (minute == afterTheRun) faults = pictureFaults(f, emptyGraph, segments);
         QCOMPARE(faults, QStringList{});
     }
@@ -200,12 +191,12 @@ private slots:
         LessonFixture f;
         checkAllBoxes(f.form);
         f.setSpeed("0");
-        LessonFixture::click(runButton(f.form, button));
-        QCOMPARE(f.form.minute, minute);
-        QCOMPARE(f.form.Text1->text(), shown(minute - 1));
-        QCOMPARE(describe(*f.form.Line6), timeLine);
-        QVERIFY(!f.form.tugihe->isEnabled());
-        QVERIFY(!f.form.modoru->isEnabled());
+        LessonFixture::click(buttonNamed(f.form, button));
+        QCOMPARE(f.form.lesson().minute, minute);
+        QCOMPARE(f.form.ui().Text1->text(), shown(minute - 1));
+        QCOMPARE(describe(*f.form.ui().Line6), timeLine);
+        QVERIFY(!f.form.ui().tugihe->isEnabled());
+        QVERIFY(!f.form.ui().modoru->isEnabled());
     }
 
     // B's waiting phase: the minute and the time label move, B's value shows at 4000 m, and
@@ -214,16 +205,16 @@ private slots:
         LessonFixture f;
         checkAllBoxes(f.form);
         f.setSpeed("1");
-        const QImage emptyGraph = f.form.gamen->image();
+        const QImage emptyGraph = f.form.ui().gamen->image();
         QStringList seen;
         WaitLog log(f, [&] {
-            if (f.form.minute > 9) return;
-            seen << QStringList{f.form.Text1->text(), describe(*f.form.Text2), describe(*f.form.Text3),
-                                describe(*f.form.Line3), describe(*f.form.Line6),
-                                f.form.gamen->image() == emptyGraph ? "nothing drawn" : "drawn"}
+            if (f.form.lesson().minute > 9) return;
+            seen << QStringList{f.form.ui().Text1->text(), describe(*f.form.ui().Text2), describe(*f.form.ui().Text3),
+                                describe(*f.form.ui().Line3), describe(*f.form.ui().Line6),
+                                f.form.ui().gamen->image() == emptyGraph ? "nothing drawn" : "drawn"}
                         .join(" | ");
         });
-        LessonFixture::click(f.form.b1);
+        LessonFixture::click(f.form.ui().b1);
 
         QStringList expected;
         for (int t = 0; t <= 9; ++t)
@@ -263,7 +254,7 @@ private slots:
             // The pump adds its limit to the clock after this: take back what the event saves.
             if (every > 0 && limit > every) f.platform.now = advanced(f.platform.now, every - limit);
         };
-        f.form.pause(length);
+        f.form.lesson().pause(length);
 
         QCOMPARE(lesson::elapsedMs(clock, f.platform.now), length);
         const int step = every > 0 ? every : length;
@@ -283,7 +274,7 @@ private slots:
         QFETCH(int, length);
         LessonFixture f;
         f.platform.tickPerReading = 5;
-        f.form.pause(length);
+        f.form.lesson().pause(length);
         QVERIFY(f.platform.pumps.empty());
     }
 
@@ -292,7 +283,7 @@ private slots:
     void waitOutlastedByANestedHandler() {
         LessonFixture f;
         f.platform.next([&] { f.platform.now = advanced(f.platform.now, 500); });
-        f.form.pause(100);
+        f.form.lesson().pause(100);
         QCOMPARE(QList<int>(f.platform.pumps.begin(), f.platform.pumps.end()), QList<int>({100, 0}));
         QCOMPARE(lesson::elapsedMs(1000, f.platform.now), 600);
     }
@@ -321,7 +312,7 @@ private slots:
         f.platform.now = clock;
         f.setSpeed("100");
         WaitLog log(f);
-        LessonFixture::click(runButton(f.form, button));
+        LessonFixture::click(buttonNamed(f.form, button));
         QCOMPARE(log.minutes(), waits);
         QCOMPARE(log.lengths(), QList<int>(waits.size(), 100));
     }
@@ -346,11 +337,11 @@ private slots:
         LessonFixture f;
         f.setSpeed(text);
         WaitLog log(f);
-        if (milliseconds <= 0) f.platform.next([&] { LessonFixture::click(f.form.syoki); });
-        LessonFixture::click(f.form.a1);
+        if (milliseconds <= 0) f.platform.next([&] { LessonFixture::click(f.form.ui().syoki); });
+        LessonFixture::click(f.form.ui().a1);
 
-        QCOMPARE(f.form.minute, 81);
-        QCOMPARE(f.form.Text1->text(), shown(80));
+        QCOMPARE(f.form.lesson().minute, 81);
+        QCOMPARE(f.form.ui().Text1->text(), shown(80));
         if (milliseconds <= 0) {
             QVERIFY(f.platform.pumps.empty());
             QVERIFY(!f.platform.allActionsDone());
@@ -359,13 +350,85 @@ private slots:
         }
     }
 
+    // Typed into the box, a beginning of a list item stays what was typed: the box completes
+    // nothing, also when Enter is pressed.
+    void typedSpeedIsNotCompleted_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("milliseconds");
+        QTest::newRow("20 of 200") << "20" << 20;
+        QTest::newRow("5 of 50") << "5" << 5;
+        QTest::newRow("1 of 10") << "1" << 1;
+        QTest::newRow("15 of 150") << "15" << 15;
+        QTest::newRow("a list item") << "250" << 250;
+    }
+    void typedSpeedIsNotCompleted() {
+        QFETCH(QString, typed);
+        QFETCH(int, milliseconds);
+        LessonFixture f;
+        QLineEdit* field = f.form.ui().Combo1->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QCOMPARE(f.form.ui().Combo1->currentText(), typed);
+        QCOMPARE(f.form.lesson().displaySpeed(), milliseconds);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(f.form.ui().Combo1->currentText(), typed);
+        QCOMPARE(f.form.lesson().displaySpeed(), milliseconds);
+    }
+
+    // Dropped down, the list marks the box's text, "100"; Enter takes it.
+    void speedListOpensOnTheBoxText() {
+        LessonFixture f;
+        f.form.ui().Combo1->showPopup();
+        QAbstractItemView* list = f.form.ui().Combo1->view();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->currentIndex().data().toString(), QString("100"));
+        f.press(Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(f.form.ui().Combo1->currentText(), QString("100"));
+        QCOMPARE(f.form.lesson().displaySpeed(), 100);
+    }
+
+    // A run takes the focus to Text5, out of sight: Space and Return, which would click the
+    // run's button, reach the text box and start nothing. The run was started from the
+    // keyboard, Space on its focused button.
+    void runTakesTheFocusToText5_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<int>>("waits");
+        QTest::newRow("a1") << "a1" << minutes({{0, 80}});
+        QTest::newRow("b1") << "b1" << minutes({{0, 9}, {10, 63}});
+        QTest::newRow("bus1") << "bus1" << minutes({{0, 80}});
+        QTest::newRow("ab1") << "ab1" << minutes({{0, 80}});
+        QTest::newRow("abus1") << "abus1" << minutes({{0, 80}});
+    }
+    void runTakesTheFocusToText5() {
+        QFETCH(QString, button);
+        QFETCH(QList<int>, waits);
+        LessonFixture f;
+        f.setSpeed("10");
+        WaitLog log(f);
+        QWidget* focusInTheWait = nullptr;
+        f.platform.at([&] { return f.form.lesson().minute == 3; },
+                      [&] {
+                          focusInTheWait = QApplication::focusWidget();
+                          f.press(Qt::Key_Space);
+                          f.press(Qt::Key_Return);
+                      });
+        buttonNamed(f.form, button)->setFocus(Qt::TabFocusReason);
+        f.press(Qt::Key_Space);
+
+        QVERIFY(f.platform.allActionsDone());
+        QCOMPARE(focusInTheWait, f.form.ui().Text5);
+        QCOMPARE(log.minutes(), waits);
+    }
+
     // The speed is read before each wait: the wait in progress keeps its length.
     void speedChangedDuringAWait() {
         LessonFixture f;
         f.setSpeed("100");
         WaitLog log(f);
-        f.platform.at([&] { return f.form.minute == 10; }, [&] { f.setSpeed("10"); });
-        LessonFixture::click(f.form.a1);
+        f.platform.at([&] { return f.form.lesson().minute == 10; }, [&] { f.setSpeed("10"); });
+        LessonFixture::click(f.form.ui().a1);
         QCOMPARE(log.lengths(), QList<int>(11, 100) + QList<int>(70, 10));
     }
 
@@ -398,27 +461,27 @@ private slots:
         QFETCH(QList<QLine>, drawnAtSix);
         LessonFixture f;
         f.setSpeed("10");
-        const QImage emptyGraph = f.form.gamen->image();
+        const QImage emptyGraph = f.form.ui().gamen->image();
         WaitLog log(f);
         bool resetDone = false;
         QStringList faults{"never looked"};
         QString shownAtSix;
-        f.platform.at([&] { return f.form.minute == interrupted; },
+        f.platform.at([&] { return f.form.lesson().minute == interrupted; },
                       [&] {
-                          LessonFixture::click(f.form.syoki);
+                          LessonFixture::click(f.form.ui().syoki);
                           resetDone = true;
                       });
-        f.platform.at([&] { return resetDone && f.form.minute == 6; },
+        f.platform.at([&] { return resetDone && f.form.lesson().minute == 6; },
                       [&] {
                           faults = pictureFaults(f, emptyGraph, drawnAtSix);
-                          shownAtSix = f.form.Text1->text();
+                          shownAtSix = f.form.ui().Text1->text();
                       });
-        LessonFixture::click(runButton(f.form, button));
+        LessonFixture::click(buttonNamed(f.form, button));
 
         QCOMPARE(log.minutes(), waits);
         QCOMPARE(shownAtSix, shown(6));
         QCOMPARE(faults, QStringList{});
-        QCOMPARE(f.form.Text1->text(), shown(waits.last()));
+        QCOMPARE(f.form.ui().Text1->text(), shown(waits.last()));
     }
 
     // A run clicked during a wait runs to its end inside it; the interrupted run then adds 1
@@ -461,22 +524,22 @@ private slots:
         QFETCH(QList<QLine>, segments);
         LessonFixture f;
         f.setSpeed("10");
-        const QImage emptyGraph = f.form.gamen->image();
+        const QImage emptyGraph = f.form.ui().gamen->image();
         WaitLog log(f);
-        f.platform.at([&] { return f.form.minute == interrupted; },
-                      [&] { LessonFixture::click(runButton(f.form, inner)); });
+        f.platform.at([&] { return f.form.lesson().minute == interrupted; },
+                      [&] { LessonFixture::click(buttonNamed(f.form, inner)); });
         if (inner.endsWith('2'))
             f.platform.at([&] { return f.manualRunWaits(); }, [&] { f.press(Qt::Key_Left); });
-        LessonFixture::click(runButton(f.form, outer));
+        LessonFixture::click(buttonNamed(f.form, outer));
 
         QVERIFY(f.platform.allActionsDone());
         QCOMPARE(log.minutes(), waits);
-        QCOMPARE(f.form.minute, minuteAtTheEnd);
-        QCOMPARE(f.form.Text1->text(), shown(waits.last()));
+        QCOMPARE(f.form.lesson().minute, minuteAtTheEnd);
+        QCOMPARE(f.form.ui().Text1->text(), shown(waits.last()));
         if (pictureOf.isEmpty())
             QCOMPARE(pictureFaults(f, emptyGraph, segments), QStringList{});
         else
-            QCOMPARE(f.form.gamen->image(), pictureOfRun(pictureOf));
+            QCOMPARE(f.form.ui().gamen->image(), pictureOfRun(pictureOf));
     }
 
     // "終  了" during a wait, in the run itself or in a run nested in it: every run returns
@@ -494,30 +557,30 @@ private slots:
         f.setSpeed("10");
         bool nestedStarted = nested.isEmpty();
         if (!nestedStarted)
-            f.platform.at([&] { return f.form.minute == 30; },
+            f.platform.at([&] { return f.form.lesson().minute == 30; },
                           [&] {
                               nestedStarted = true;
-                              LessonFixture::click(runButton(f.form, nested));
+                              LessonFixture::click(buttonNamed(f.form, nested));
                           });
         QImage atTheEnd;
         QString shownAtTheEnd;
         std::size_t pumpsAtTheEnd = 0;
-        f.platform.at([&] { return nestedStarted && f.form.minute == endedAt; },
+        f.platform.at([&] { return nestedStarted && f.form.lesson().minute == endedAt; },
                       [&] {
-                          atTheEnd = f.form.gamen->image();
-                          shownAtTheEnd = f.form.Text1->text();
-                          LessonFixture::click(f.form.end);
+                          atTheEnd = f.form.ui().gamen->image();
+                          shownAtTheEnd = f.form.ui().Text1->text();
+                          LessonFixture::click(f.form.ui().end);
                           pumpsAtTheEnd = f.platform.pumps.size();
                       });
-        LessonFixture::click(f.form.a1);
+        LessonFixture::click(f.form.ui().a1);
 
         QVERIFY(f.platform.allActionsDone());
         QVERIFY(f.form.ended());
         QCOMPARE(f.platform.quits, 1);
         QCOMPARE(f.platform.pumps.size(), pumpsAtTheEnd);
         QCOMPARE(shownAtTheEnd, shown(endedAt));
-        QCOMPARE(f.form.Text1->text(), shownAtTheEnd);
-        QCOMPARE(f.form.gamen->image(), atTheEnd);
+        QCOMPARE(f.form.ui().Text1->text(), shownAtTheEnd);
+        QCOMPARE(f.form.ui().gamen->image(), atTheEnd);
     }
 
     // The arrow keys set step during an automatic run, which never reads it; the step
@@ -528,24 +591,24 @@ private slots:
         WaitLog log(f);
         int stepAfterLeft = 0;
         bool buttonsDisabled = false;
-        f.platform.at([&] { return f.form.minute == 20; },
+        f.platform.at([&] { return f.form.lesson().minute == 20; },
                       [&] {
                           f.press(Qt::Key_Left);
-                          stepAfterLeft = f.form.step;
+                          stepAfterLeft = f.form.lesson().step;
                       });
-        f.platform.at([&] { return f.form.minute == 40; },
+        f.platform.at([&] { return f.form.lesson().minute == 40; },
                       [&] {
-                          buttonsDisabled = !f.form.tugihe->isEnabled() && !f.form.modoru->isEnabled();
+                          buttonsDisabled = !f.form.ui().tugihe->isEnabled() && !f.form.ui().modoru->isEnabled();
                           f.press(Qt::Key_Right);
                       });
-        LessonFixture::click(f.form.abus1);
+        LessonFixture::click(f.form.ui().abus1);
 
         QVERIFY(f.platform.allActionsDone());
         QCOMPARE(stepAfterLeft, -1);
-        QCOMPARE(f.form.step, 1);
+        QCOMPARE(f.form.lesson().step, 1);
         QVERIFY(buttonsDisabled);
         QCOMPARE(log.minutes(), minutes({{0, 80}}));
-        QCOMPARE(f.form.gamen->image(), pictureOfRun("abus1"));
+        QCOMPARE(f.form.ui().gamen->image(), pictureOfRun("abus1"));
     }
 };
 

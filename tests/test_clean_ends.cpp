@@ -1,6 +1,6 @@
 // The program ends cleanly from any depth: "終  了" or closing the window inside an
 // automatic pause, a manual wait, or a wait three runs deep stops every run at once.
-#include "platform/qt_platform.h"
+#include "platform/qt/qt_platform.h"
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 
@@ -16,17 +16,11 @@ using namespace lesson::testing;
 
 namespace {
 
-QPushButton* button(const lesson::Form1& form, const QString& name) {
-    auto* found = qobject_cast<QPushButton*>(form.control(name.toLatin1().constData()));
-    if (!found) qFatal("no button %s", qPrintable(name));
-    return found;
-}
-
 void endTheProgram(lesson::Form1& form, bool byClosing) {
     if (byClosing)
         form.close();
     else
-        LessonFixture::click(form.end);
+        LessonFixture::click(form.ui().end);
 }
 
 // Runs started one inside another's wait, outermost first, and how the program is ended.
@@ -58,7 +52,7 @@ struct Snapshot {
 };
 
 Snapshot snapshot(const LessonFixture& f) {
-    return {f.form.gamen->image(), f.form.Text1->text(), f.form.minute, f.platform.pumps.size(),
+    return {f.form.ui().gamen->image(), f.form.ui().Text1->text(), f.form.lesson().minute, f.platform.pumps.size(),
             f.platform.tickReadings};
 }
 
@@ -79,17 +73,17 @@ private slots:
         // one is ended there.
         f.platform.everyPump = [&] {
             if (over) return;
-            if (f.form.minute < 2) {
+            if (f.form.lesson().minute < 2) {
                 if (f.manualRunWaits()) f.press(Qt::Key_Right);
             } else if (started < runs.size()) {
-                LessonFixture::click(button(f.form, runs[started++]));
+                LessonFixture::click(buttonNamed(f.form, runs[started++]));
             } else {
                 over = true;
                 endTheProgram(f.form, byClosing);
                 atTheEnd = snapshot(f);
             }
         };
-        LessonFixture::click(button(f.form, runs.front()));
+        LessonFixture::click(buttonNamed(f.form, runs.front()));
 
         QVERIFY(over);
         QCOMPARE(started, runs.size());
@@ -113,22 +107,22 @@ private slots:
         f.setSpeed("10");
         bool resetDone = false;
         f.platform.everyPump = [&] {
-            if (!resetDone && f.form.minute == 3) {
+            if (!resetDone && f.form.lesson().minute == 3) {
                 resetDone = true;
-                LessonFixture::click(f.form.syoki);
+                LessonFixture::click(f.form.ui().syoki);
             } else if (f.manualRunWaits()) {
                 f.press(Qt::Key_Right);
             }
         };
         for (const char* name : {"a1", "b1", "bus1", "ab1", "abus1", "a2", "b2", "bus2", "ab2", "abus2"}) {
             resetDone = false;
-            LessonFixture::click(button(f.form, name));
+            LessonFixture::click(buttonNamed(f.form, name));
             QVERIFY2(resetDone, name);
             // After the reset the run went on at minute 6 and on to its last minute.
             const bool bAlone = name[0] == 'b' && name[1] != 'u';
-            QCOMPARE(f.form.Text1->text(), QString(bAlone ? " 63" : " 80"));
+            QCOMPARE(f.form.ui().Text1->text(), QString(bAlone ? " 63" : " 80"));
         }
-        LessonFixture::click(f.form.end);
+        LessonFixture::click(f.form.ui().end);
         QVERIFY(f.form.ended());
         QCOMPARE(f.platform.quits, 1);
     }
@@ -143,7 +137,7 @@ private slots:
         lesson::QtPlatform platform;
         lesson::Form1 form(platform);
         form.show();
-        form.Combo1->setEditText(QStringLiteral("250"));
+        form.ui().Combo1->setEditText(QStringLiteral("250"));
 
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -153,7 +147,7 @@ private slots:
         qsizetype started = 0;
         std::function<void()> startNext = [&] {
             if (started == runs.size()) return endTheProgram(form, byClosing);
-            QPushButton* run = button(form, runs[started++]);
+            QPushButton* run = buttonNamed(form, runs[started++]);
             QTimer::singleShot(0, &form, startNext);  // fires inside the wait of `run`
             run->click();
         };
@@ -163,7 +157,7 @@ private slots:
         QCOMPARE(started, runs.size());
         QVERIFY(form.ended());
         QVERIFY(!form.isVisible());
-        QCOMPARE(form.Text1->text(), QString(" 0"));  // the innermost run's first minute
+        QCOMPARE(form.ui().Text1->text(), QString(" 0"));  // the innermost run's first minute
     }
 };
 

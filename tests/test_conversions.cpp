@@ -1,8 +1,8 @@
 #include "platform/conversions.h"
-#include "support/test_main.h"
 
 #include <QObject>
 #include <QString>
+#include <QTest>
 
 #include <cmath>
 #include <cstdint>
@@ -149,5 +149,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) { return lesson::testing::runTests<ConversionsTest>(argc, argv); }
+QTEST_APPLESS_MAIN(ConversionsTest)
 #include "test_conversions.moc"

@@ -1,14 +1,18 @@
 #include "motion/indicators.h"
 #include "support/lesson_fixture.h"
+#include "support/scripted_user.h"
 #include "support/test_main.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 #include <functional>
 
 using lesson::Form1;
+using lesson::TextBox;
 using lesson::LineControl;
 using lesson::Traveller;
 using namespace lesson::testing;
@@ -18,29 +22,20 @@ Q_DECLARE_METATYPE(Indication)
 
 namespace {
 
-// The indicators' state as text, so that a failure shows where a control went and a float
-// that is not whole shows its fraction.
-QString describe(const LineControl& line) {
-    return QString("(%1, %2)-(%3, %4)").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
-}
-QString describe(const QLineEdit& label) {
-    return QString("\"%1\" at (%2, %3)").arg(label.text()).arg(label.x()).arg(label.y());
-}
-
 struct Indicator {
     const char* name;
-    LineControl* Form1::*line;
-    QLineEdit* Form1::*label;
+    LineControl* Form1::Controls::*line;
+    QLineEdit* Form1::Controls::*label;
 };
 constexpr Indicator indicators[] = {
-    {"Line3", &Form1::Line3, nullptr}, {"Line4", &Form1::Line4, nullptr}, {"Line5", &Form1::Line5, nullptr},
-    {"Line6", &Form1::Line6, nullptr}, {"Text2", nullptr, &Form1::Text2}, {"Text3", nullptr, &Form1::Text3},
-    {"Text4", nullptr, &Form1::Text4},
+    {"Line3", &Form1::Controls::Line3, nullptr}, {"Line4", &Form1::Controls::Line4, nullptr}, {"Line5", &Form1::Controls::Line5, nullptr},
+    {"Line6", &Form1::Controls::Line6, nullptr}, {"Text2", nullptr, &Form1::Controls::Text2}, {"Text3", nullptr, &Form1::Controls::Text3},
+    {"Text4", nullptr, &Form1::Controls::Text4},
 };
 
-QString describe(const Form1& form, const QString& name) {
+QString describeNamed(const Form1& form, const QString& name) {
     for (const Indicator& i : indicators)
-        if (name == i.name) return i.line ? describe(*(form.*i.line)) : describe(*(form.*i.label));
+        if (name == i.name) return i.line ? describe(*(form.ui().*i.line)) : describe(*(form.ui().*i.label));
     return "no such indicator: " + name;
 }
 
@@ -48,7 +43,7 @@ QString describe(const Form1& form, const QString& name) {
 QString describeAll(const Form1& form, const QString& name = {}, const QString& replaced = {}) {
     QStringList all;
     for (const Indicator& i : indicators)
-        all << QString(i.name) + " " + (name == i.name ? replaced : describe(form, i.name));
+        all << QString(i.name) + " " + (name == i.name ? replaced : describeNamed(form, i.name));
     return all.join('\n');
 }
 
@@ -57,13 +52,13 @@ void scatter(Form1& form) {
     float v = 1;
     for (const Indicator& i : indicators) {
         if (i.line) {
-            LineControl& line = *(form.*i.line);
+            LineControl& line = *(form.ui().*i.line);
             line.setX1(v++);
             line.setY1(v++);
             line.setX2(v++);
             line.setY2(v++);
         } else {
-            QLineEdit& label = *(form.*i.label);
+            QLineEdit& label = *(form.ui().*i.label);
             label.setText(QString("was %1").arg(v));
             label.move(static_cast<int>(v), static_cast<int>(v + 1));
             v += 2;
@@ -72,7 +67,7 @@ void scatter(Form1& form) {
 }
 
 void setBoxes(Form1& form, bool checked) {
-    for (QCheckBox* box : {form.iti, form.atai2, form.jikan, form.atai}) box->setChecked(checked);
+    for (QCheckBox* box : {form.ui().iti, form.ui().atai2, form.ui().jikan, form.ui().atai}) box->setChecked(checked);
 }
 
 constexpr int afterTheRun = 1000;
@@ -95,7 +90,7 @@ private slots:
         LessonFixture f;
         setBoxes(f.form, false);
         lesson::showMinute(f.form, static_cast<std::int16_t>(t));
-        QCOMPARE(f.form.Text1->text(), text);
+        QCOMPARE(f.form.ui().Text1->text(), text);
     }
 
     // Each optional update, with the control it moves and where it puts it.
@@ -120,16 +115,16 @@ private slots:
             << "Line5" << "(0, 100)-(230, 100)";
 
         QTest::newRow("position label at 4000 m")
-            << Indication([](Form1& f) { placePositionLabel(f, *f.Text3, pointOfA(0)); }) << "atai2" << "Text3"
+            << Indication([](Form1& f) { placePositionLabel(f, TextBox::Text3, pointOfA(0)); }) << "atai2" << "Text3"
             << "\" 4000\" at (0, 85)";
         QTest::newRow("position label at 0 m")
-            << Indication([](Form1& f) { placePositionLabel(f, *f.Text3, pointOfA(80)); }) << "atai2" << "Text3"
+            << Indication([](Form1& f) { placePositionLabel(f, TextBox::Text3, pointOfA(80)); }) << "atai2" << "Text3"
             << "\" 0\" at (0, 405)";
         QTest::newRow("second label at B's last minute")
-            << Indication([](Form1& f) { placePositionLabel(f, *f.Text4, pointOfB(63)); }) << "atai2" << "Text4"
+            << Indication([](Form1& f) { placePositionLabel(f, TextBox::Text4, pointOfB(63)); }) << "atai2" << "Text4"
             << "\" 25\" at (0, 403)";
         QTest::newRow("waiting label")
-            << Indication([](Form1& f) { placeWaitingLabel(f, *f.Text4); }) << "atai2" << "Text4"
+            << Indication([](Form1& f) { placeWaitingLabel(f, TextBox::Text4); }) << "atai2" << "Text4"
             << "\" 4000\" at (0, 85)";
 
         QTest::newRow("time line at minute 80")
@@ -218,12 +213,49 @@ private slots:
             f.setSpeed("0");
         } else {
             f.setSpeed("1");
-            f.platform.at([&] { return f.form.minute == minute; }, [&] { seen = describe(f.form, control); });
+            f.platform.at([&] { return f.form.lesson().minute == minute; }, [&] { seen = describeNamed(f.form, control); });
         }
         LessonFixture::click(qobject_cast<QPushButton*>(f.form.control(button.toLatin1())));
-        if (minute == afterTheRun) seen = describe(f.form, control);
-        QCOMPARE(f.form.minute, button == "b1" ? 64 : 81);
+        if (minute == afterTheRun) seen = describeNamed(f.form, control);
+        QCOMPARE(f.form.lesson().minute, button == "b1" ? 64 : 81);
         QCOMPARE(seen, expected);
+    }
+
+    // The bus's position label: Text3 when the bus runs alone, Text4 beside A's in Text3.
+    // At minute 20 the bus is at 4000 m (Y 100) and A at 3000 m (Y 180).
+    void positionLabelOfTheBus_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text3");
+        QTest::addColumn<QString>("text4");
+        const QString busLabel = "\" 4000\" at (0, 85)";
+        const QString parked = "\"4000\" at (280, 512)";
+        QTest::newRow("bus1") << "bus1" << busLabel << parked;
+        QTest::newRow("bus2") << "bus2" << busLabel << parked;
+        QTest::newRow("abus1") << "abus1" << "\" 3000\" at (0, 165)" << busLabel;
+        QTest::newRow("abus2") << "abus2" << "\" 3000\" at (0, 165)" << busLabel;
+    }
+    void positionLabelOfTheBus() {
+        QFETCH(QString, button);
+        QFETCH(QString, text3);
+        QFETCH(QString, text4);
+        LessonFixture f;
+        setBoxes(f.form, true);
+        QString seen3, seen4;
+        const auto look = [&] {
+            seen3 = describeNamed(f.form, "Text3");
+            seen4 = describeNamed(f.form, "Text4");
+        };
+        std::optional<ScriptedUser> user;
+        if (button.endsWith('2')) {
+            user.emplace(f);
+            user->forward(20).then(look);
+        } else {
+            f.setSpeed("1");
+            f.platform.at([&] { return f.form.lesson().minute == 20; }, look);
+        }
+        LessonFixture::click(qobject_cast<QPushButton*>(f.form.control(button.toLatin1())));
+        QCOMPARE(seen3, text3);
+        QCOMPARE(seen4, text4);
     }
 
     // Boxes changed during a wait: a cleared one keeps its indicator at the last minute before,
@@ -231,23 +263,23 @@ private slots:
     void boxesChangedDuringARun() {
         LessonFixture f;
         setBoxes(f.form, true);
-        f.form.atai->setChecked(false);
+        f.form.ui().atai->setChecked(false);
         f.setSpeed("1");
         QString timeLabelAt31;
-        f.platform.at([&] { return f.form.minute == 30; },
+        f.platform.at([&] { return f.form.lesson().minute == 30; },
                       [&] {
-                          f.form.iti->setChecked(false);
-                          f.form.atai2->setChecked(false);
-                          f.form.atai->setChecked(true);
+                          f.form.ui().iti->setChecked(false);
+                          f.form.ui().atai2->setChecked(false);
+                          f.form.ui().atai->setChecked(true);
                       });
-        f.platform.at([&] { return f.form.minute == 31; }, [&] { timeLabelAt31 = describe(*f.form.Text2); });
-        LessonFixture::click(f.form.a1);
+        f.platform.at([&] { return f.form.lesson().minute == 31; }, [&] { timeLabelAt31 = describe(*f.form.ui().Text2); });
+        LessonFixture::click(f.form.ui().a1);
 
         QVERIFY(f.platform.allActionsDone());
         QCOMPARE(timeLabelAt31, QString("\" 31\" at (293, 424)"));
-        QCOMPARE(describe(*f.form.Line4), QString("(70, 220)-(310, 220)"));
-        QCOMPARE(describe(*f.form.Text3), QString("\" 2500\" at (0, 205)"));
-        QCOMPARE(describe(*f.form.Line6), QString("(710, 420)-(710, 420)"));
+        QCOMPARE(describe(*f.form.ui().Line4), QString("(70, 220)-(310, 220)"));
+        QCOMPARE(describe(*f.form.ui().Text3), QString("\" 2500\" at (0, 205)"));
+        QCOMPARE(describe(*f.form.ui().Line6), QString("(710, 420)-(710, 420)"));
     }
 };
 

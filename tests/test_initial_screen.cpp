@@ -1,4 +1,5 @@
 #include "support/lesson_fixture.h"
+#include "support/pixels.h"
 #include "support/test_main.h"
 
 #include <QCheckBox>
@@ -66,10 +67,10 @@ void gridLineRows() {
 QLineF ends(const lesson::LineControl& line) { return {line.x1(), line.y1(), line.x2(), line.y2()}; }
 
 void plotOverTheGrid(LessonFixture& f) {
-    f.form.gamen->setDrawWidth(5);
-    f.form.gamen->line(70, 100, 710, 420);  // across many grid lines, down onto the time axis
-    f.form.gamen->line(300, 420, 500, 420);  // along the 0 m grid line, as the bus waits at the park
-    f.form.gamen->line(69, 200, 69, 300);    // along the position axis
+    f.form.ui().gamen->setDrawWidth(5);
+    f.form.ui().gamen->line(70, 100, 710, 420);  // across many grid lines, down onto the time axis
+    f.form.ui().gamen->line(300, 420, 500, 420);  // along the 0 m grid line, as the bus waits at the park
+    f.form.ui().gamen->line(69, 200, 69, 300);    // along the position axis
 }
 
 }  // namespace
@@ -120,82 +121,116 @@ private slots:
         QVERIFY(!hasInk(f, box.translated(0, -box.height())));
     }
 
+    // The labels are printed in ForeColor, black, at the size that drawgraph's FontSize gives
+    // them (23 points for the minutes, 21 for the metres, 20 for the units), as our printing
+    // condenses them.
+    void labelsAtTheirSizes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<double>("points");
+        QTest::newRow("0") << "0" << QRect(50, 425, 20, 31) << 23.0;
+        QTest::newRow("40") << "40" << QRect(365, 425, 45, 31) << 23.0;
+        QTest::newRow("1000") << "1000" << QRect(0, 325, 80, 28) << 21.0;
+        QTest::newRow("4000") << "4000" << QRect(0, 85, 80, 28) << 21.0;
+        QTest::newRow("(m)") << "(m)" << QRect(32, 25, 40, 32) << 20.0;
+    }
+    void labelsAtTheirSizes() {
+        QFETCH(QString, text);
+        QFETCH(QRect, box);
+        QFETCH(double, points);
+        LessonFixture f;
+        const QImage& image = f.form.ui().gamen->image();
+        // Black text blends with the graph's background grey-free (red equal to green); the
+        // grid's green never has them equal.
+        const auto printed = [](QColor c) { return c.red() == c.green() && c.red() < 200; };
+        const std::optional<QRect> ink = inkBox(image, printed, box);
+        QVERIFY(ink);
+        QFont font = f.form.ui().gamen->font();
+        font.setPixelSize(lesson::pointsToPixels(points));
+        font.setStretch(85);
+        const QRect expected = QFontMetrics(font).tightBoundingRect(text);
+        QVERIFY2(std::abs(ink->height() - expected.height()) <= 1 && std::abs(ink->width() - expected.width()) <= 2,
+                 qPrintable(QString("%1x%2, expected %3x%4").arg(ink->width()).arg(ink->height())
+                                .arg(expected.width()).arg(expected.height())));
+        QCOMPARE(countOf(image, *ink, QColor(0, 0, 0)) > 0, true);
+    }
+
     void timeUnitLabelIsMovedIntoTheGraph() {
         LessonFixture f;
-        QCOMPARE(f.form.Label5->parentWidget(), f.form.gamen);
-        QCOMPARE(f.form.Label5->pos(), QPoint(750, 425));
-        f.form.Label5->move(0, 0);
-        f.form.reset();
-        QCOMPARE(f.form.Label5->pos(), QPoint(750, 425));
+        QCOMPARE(f.form.ui().Label5->parentWidget(), f.form.ui().gamen);
+        QCOMPARE(f.form.ui().Label5->pos(), QPoint(750, 425));
+        f.form.ui().Label5->move(0, 0);
+        f.form.lesson().reset();
+        QCOMPARE(f.form.ui().Label5->pos(), QPoint(750, 425));
     }
 
     void stateAfterStart() {
         LessonFixture f;
-        QCOMPARE(f.form.minute, 5);
-        QCOMPARE(f.form.step, 1);
-        QCOMPARE(f.form.gamen->drawWidth(), 5);
+        QCOMPARE(f.form.lesson().minute, 5);
+        QCOMPARE(f.form.lesson().step, 1);
+        QCOMPARE(f.form.ui().gamen->drawWidth(), 5);
     }
 
     // What a run leaves behind: indicators in view with texts of their own, a plotted line,
     // step buttons enabled, the counters anywhere, a pen of another width.
     void resetAfterARun() {
         LessonFixture f;
-        const QImage fresh = f.form.gamen->image();
+        const QImage fresh = f.form.ui().gamen->image();
         lesson::Form1& form = f.form;
-        form.minute = 42;
-        form.step = -1;
-        form.tugihe->setEnabled(true);
-        form.modoru->setEnabled(true);
-        form.gamen->line(70, 100, 300, 200);
-        form.gamen->setDrawWidth(1);
+        form.lesson().minute = 42;
+        form.lesson().step = -1;
+        form.ui().tugihe->setEnabled(true);
+        form.ui().modoru->setEnabled(true);
+        form.ui().gamen->line(70, 100, 300, 200);
+        form.ui().gamen->setDrawWidth(1);
         const QPoint labelPlaces[] = {{300, 100}, {20, 150}, {20, 250}};
         const QString labelTexts[] = {" 42", " 1234", " 567"};
-        QLineEdit* labels[] = {form.Text2, form.Text3, form.Text4};
+        QLineEdit* labels[] = {form.ui().Text2, form.ui().Text3, form.ui().Text4};
         for (int i = 0; i < 3; ++i) {
             form.moveTo(*labels[i], labelPlaces[i]);
             labels[i]->setText(labelTexts[i]);
         }
-        for (lesson::LineControl* line : {form.Line3, form.Line4, form.Line5, form.Line6}) {
+        for (lesson::LineControl* line : {form.ui().Line3, form.ui().Line4, form.ui().Line5, form.ui().Line6}) {
             line->setX1(70);
             line->setY1(100);
             line->setX2(400);
             line->setY2(300);
         }
-        form.Text1->setText(" 42");
-        form.iti->setChecked(true);
+        form.ui().Text1->setText(" 42");
+        form.ui().iti->setChecked(true);
         f.setSpeed("50");
 
-        LessonFixture::click(form.syoki);
+        LessonFixture::click(form.ui().syoki);
 
-        QCOMPARE(form.gamen->image(), fresh);
-        QCOMPARE(form.minute, 5);
-        QCOMPARE(form.step, 1);
-        QCOMPARE(form.gamen->drawWidth(), 5);
-        QVERIFY(!form.tugihe->isEnabled());
-        QVERIFY(!form.modoru->isEnabled());
+        QCOMPARE(form.ui().gamen->image(), fresh);
+        QCOMPARE(form.lesson().minute, 5);
+        QCOMPARE(form.lesson().step, 1);
+        QCOMPARE(form.ui().gamen->drawWidth(), 5);
+        QVERIFY(!form.ui().tugihe->isEnabled());
+        QVERIFY(!form.ui().modoru->isEnabled());
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(labels[i]->pos(), QPoint(labelPlaces[i].x(), 512));
             QCOMPARE(labels[i]->text(), labelTexts[i]);
         }
-        QCOMPARE(ends(*form.Line3), QLineF(8, 520, 32, 520));
-        QCOMPARE(ends(*form.Line4), QLineF(40, 520, 64, 520));
-        QCOMPARE(ends(*form.Line5), QLineF(72, 520, 96, 520));
-        QCOMPARE(ends(*form.Line6), QLineF(104, 520, 128, 520));
+        QCOMPARE(ends(*form.ui().Line3), QLineF(8, 520, 32, 520));
+        QCOMPARE(ends(*form.ui().Line4), QLineF(40, 520, 64, 520));
+        QCOMPARE(ends(*form.ui().Line5), QLineF(72, 520, 96, 520));
+        QCOMPARE(ends(*form.ui().Line6), QLineF(104, 520, 128, 520));
         // Reset leaves the minute box, the check boxes and the display speed alone.
-        QCOMPARE(form.Text1->text(), QString(" 42"));
-        QVERIFY(form.iti->isChecked());
-        QCOMPARE(form.Combo1->currentText(), QString("50"));
+        QCOMPARE(form.ui().Text1->text(), QString(" 42"));
+        QVERIFY(form.ui().iti->isChecked());
+        QCOMPARE(form.ui().Combo1->currentText(), QString("50"));
     }
 
     void secondResetIsIdentical() {
         LessonFixture f;
-        LessonFixture::click(f.form.syoki);
-        const QImage first = f.form.gamen->image();
-        QCOMPARE(f.form.minute, 5);
-        LessonFixture::click(f.form.syoki);
-        QCOMPARE(f.form.gamen->image(), first);
-        QCOMPARE(f.form.minute, 5);
-        QCOMPARE(f.form.step, 1);
+        LessonFixture::click(f.form.ui().syoki);
+        const QImage first = f.form.ui().gamen->image();
+        QCOMPARE(f.form.lesson().minute, 5);
+        LessonFixture::click(f.form.ui().syoki);
+        QCOMPARE(f.form.ui().gamen->image(), first);
+        QCOMPARE(f.form.lesson().minute, 5);
+        QCOMPARE(f.form.lesson().step, 1);
     }
 
     // On a cleared surface with plotted lines over the grid, redrawgrid gives back every grid
@@ -205,24 +240,24 @@ private slots:
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         LessonFixture f;
-        f.form.gamen->cls();
+        f.form.ui().gamen->cls();
         plotOverTheGrid(f);
-        f.form.redrawgrid();
+        f.form.lesson().redrawgrid();
         QVERIFY(f.segmentIs(from, to, gridGreen));
     }
 
     void redrawgridTouchesNothingElse() {
         LessonFixture f;
-        f.form.gamen->cls();
+        f.form.ui().gamen->cls();
         plotOverTheGrid(f);
-        f.form.minute = 37;
-        f.form.Label5->move(10, 10);
-        f.form.gamen->setDrawWidth(1);
-        f.form.redrawgrid();
+        f.form.lesson().minute = 37;
+        f.form.ui().Label5->move(10, 10);
+        f.form.ui().gamen->setDrawWidth(1);
+        f.form.lesson().redrawgrid();
 
-        QCOMPARE(f.form.minute, 37);
-        QCOMPARE(f.form.Label5->pos(), QPoint(10, 10));
-        QCOMPARE(f.form.gamen->drawWidth(), 5);
+        QCOMPARE(f.form.lesson().minute, 37);
+        QCOMPARE(f.form.ui().Label5->pos(), QPoint(10, 10));
+        QCOMPARE(f.form.ui().gamen->drawWidth(), 5);
         // The plotted line stays between the grid lines; no label comes back.
         QCOMPARE(f.pixel(110, 120), foreground);
         QVERIFY(!hasInk(f, QRect(125, 425, 45, 31)));
@@ -234,16 +269,16 @@ private slots:
     // the position axis, redrawgrid paints the axis over them).
     void eraseAndRedrawgridRestoreTheEmptyGraph() {
         LessonFixture f;
-        f.form.redrawgrid();
-        const QImage fresh = f.form.gamen->image();
-        const std::int32_t backColour = static_cast<std::int32_t>(f.form.gamen->backColor());
+        f.form.lesson().redrawgrid();
+        const QImage fresh = f.form.ui().gamen->image();
+        const std::int32_t backColour = static_cast<std::int32_t>(f.form.ui().gamen->backColor());
         // Clear of the labels: an erase takes printed text with it, and redrawgrid prints none.
-        f.form.gamen->line(150, 100, 230, 180);
-        f.form.gamen->line(230, 180, 390, 180);  // along the 3000 m grid line
-        f.form.gamen->line(230, 180, 390, 180, backColour);
-        f.form.gamen->line(150, 100, 230, 180, backColour);
-        f.form.redrawgrid();
-        QCOMPARE(f.form.gamen->image(), fresh);
+        f.form.ui().gamen->line(150, 100, 230, 180);
+        f.form.ui().gamen->line(230, 180, 390, 180);  // along the 3000 m grid line
+        f.form.ui().gamen->line(230, 180, 390, 180, backColour);
+        f.form.ui().gamen->line(150, 100, 230, 180, backColour);
+        f.form.lesson().redrawgrid();
+        QCOMPARE(f.form.ui().gamen->image(), fresh);
     }
 };
 

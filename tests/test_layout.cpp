@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,32 @@ private slots:
         // Resizable: the form scales with the window (see test_scaling).
         QVERIFY(f.form.maximumSize().width() > 1023 && f.form.maximumSize().height() > 618);
         QCOMPARE(f.form.palette().color(QPalette::Window), formGreen);
+    }
+
+    // The window shows the program's own icon (the one installed for the menu entry), not
+    // Qt's generic one, at the sizes task bars ask for.
+    void windowIcon_data() {
+        QTest::addColumn<QPoint>("place");  // in the 64-pixel drawing
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("transparent corner") << QPoint(0, 0) << QColor(0, 0, 0, 0);
+        QTest::newRow("green rim") << QPoint(4, 32) << QColor(0, 128, 0);
+        QTest::newRow("graph paper") << QPoint(56, 29) << QColor(255, 255, 192);
+        QTest::newRow("the bus's stop") << QPoint(23, 14) << QColor(255, 0, 0);
+    }
+    void windowIcon() {
+        QFETCH(QPoint, place);
+        QFETCH(QColor, colour);
+        LessonFixture f;
+        const QIcon icon = f.form.windowIcon();
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 32, 64, 128}) QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+        const QImage image = icon.pixmap(QSize(64, 64), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(64, 64));
+        const QColor seen = image.pixelColor(place);
+        if (colour.alpha() == 0)
+            QCOMPARE(seen.alpha(), 0);
+        else
+            QCOMPARE(seen, colour);
     }
 
     // Placement and appearance, typed from the lesson's design sheet. Rectangles are in the
@@ -123,12 +150,13 @@ private slots:
         QVERIFY(widget);
         const QRect actual(widget->mapTo(&f.form, QPoint(0, 0)), widget->size());
         QCOMPARE(actual.topLeft(), place.topLeft());
-        QCOMPARE(actual.height(), place.height());
-        // A label may be widened to show its whole caption in our font, never narrowed.
+        // A caption is fitted to its box; an auto-sized label may reach further down to show
+        // the whole of its caption's ink in our font ("(分)"), never less.
         if (qobject_cast<QLabel*>(widget))
-            QVERIFY2(actual.width() >= place.width(), qPrintable(QString::number(actual.width())));
+            QVERIFY2(actual.height() >= place.height(), qPrintable(QString::number(actual.height())));
         else
-            QCOMPARE(actual.width(), place.width());
+            QCOMPARE(actual.height(), place.height());
+        QCOMPARE(actual.width(), place.width());
 
         QCOMPARE(captionOf(widget), caption);
 
@@ -147,7 +175,7 @@ private slots:
 
     void gamenPaintsItsBackColour() {
         LessonFixture f;
-        QCOMPARE(f.form.gamen->backColor(), 0xC0FFFFu);
+        QCOMPARE(f.form.ui().gamen->backColor(), 0xC0FFFFu);
         QVERIFY(f.isBackground(800, 480));
         QVERIFY(f.isBackground(0, 0));
     }
@@ -155,36 +183,36 @@ private slots:
     void startingContent() {
         LessonFixture f;
         lesson::Form1& form = f.form;
-        QCOMPARE(form.Text1->text(), QString("0"));
-        for (QLineEdit* box : {form.Text1, form.Text2, form.Text3, form.Text4})
+        QCOMPARE(form.ui().Text1->text(), QString("0"));
+        for (QLineEdit* box : {form.ui().Text1, form.ui().Text2, form.ui().Text3, form.ui().Text4})
             QVERIFY2(box->alignment() & Qt::AlignRight, qPrintable(box->objectName()));
 
-        QVERIFY(form.Combo1->isEditable());
-        QCOMPARE(form.Combo1->insertPolicy(), QComboBox::NoInsert);
-        QCOMPARE(form.Combo1->currentText(), QString("100"));
+        QVERIFY(form.ui().Combo1->isEditable());
+        QCOMPARE(form.ui().Combo1->insertPolicy(), QComboBox::NoInsert);
+        QCOMPARE(form.ui().Combo1->currentText(), QString("100"));
         QStringList items;
-        for (int i = 0; i < form.Combo1->count(); ++i) items << form.Combo1->itemText(i);
+        for (int i = 0; i < form.ui().Combo1->count(); ++i) items << form.ui().Combo1->itemText(i);
         QCOMPARE(items, QStringList({"10", "50", "100", "150", "200", "250"}));
 
-        for (QCheckBox* box : {form.iti, form.atai2, form.jikan, form.atai})
+        for (QCheckBox* box : {form.ui().iti, form.ui().atai2, form.ui().jikan, form.ui().atai})
             QVERIFY2(box->checkState() == Qt::Unchecked, qPrintable(box->objectName()));
 
-        QVERIFY(!form.tugihe->isEnabled());
-        QVERIFY(!form.modoru->isEnabled());
-        for (QPushButton* button : {form.syoki, form.a1, form.b1, form.bus1, form.ab1, form.abus1, form.a2,
-                                    form.b2, form.bus2, form.ab2, form.abus2, form.end})
+        QVERIFY(!form.ui().tugihe->isEnabled());
+        QVERIFY(!form.ui().modoru->isEnabled());
+        for (QPushButton* button : {form.ui().syoki, form.ui().a1, form.ui().b1, form.ui().bus1, form.ui().ab1, form.ui().abus1, form.ui().a2,
+                                    form.ui().b2, form.ui().bus2, form.ui().ab2, form.ui().abus2, form.ui().end})
             QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     }
 
     // Enter in the speed box must not grow the list with the typed text.
     void typedSpeedIsNotAddedToTheList() {
         LessonFixture f;
-        f.form.Combo1->setFocus();
-        f.form.Combo1->lineEdit()->selectAll();
-        QTest::keyClicks(f.form.Combo1->lineEdit(), "75");
-        QTest::keyClick(f.form.Combo1->lineEdit(), Qt::Key_Return);
-        QCOMPARE(f.form.Combo1->count(), 6);
-        QCOMPARE(f.form.Combo1->currentText(), QString("75"));
+        f.form.ui().Combo1->setFocus();
+        f.form.ui().Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(f.form.ui().Combo1->lineEdit(), "75");
+        QTest::keyClick(f.form.ui().Combo1->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f.form.ui().Combo1->count(), 6);
+        QCOMPARE(f.form.ui().Combo1->currentText(), QString("75"));
     }
 
     // The line controls start on their stored end points, below gamen's visible area.
@@ -202,10 +230,10 @@ private slots:
         QFETCH(QLineF, ends);
         QFETCH(QColor, colour);
         LessonFixture f;
-        const lesson::LineControl* line = name == "Line3"   ? f.form.Line3
-                                          : name == "Line4" ? f.form.Line4
-                                          : name == "Line5" ? f.form.Line5
-                                                            : f.form.Line6;
+        const lesson::LineControl* line = name == "Line3"   ? f.form.ui().Line3
+                                          : name == "Line4" ? f.form.ui().Line4
+                                          : name == "Line5" ? f.form.ui().Line5
+                                                            : f.form.ui().Line6;
         QCOMPARE(QLineF(line->x1(), line->y1(), line->x2(), line->y2()), ends);
         QCOMPARE(line->borderColor(), colour);
         QCOMPARE(line->borderWidth(), 3);
@@ -226,9 +254,9 @@ private slots:
         QFETCH(bool, stepButtonsEnabled);
         QFETCH(QStringList, order);
         LessonFixture f;
-        f.form.tugihe->setEnabled(stepButtonsEnabled);
-        f.form.modoru->setEnabled(stepButtonsEnabled);
-        f.form.gamen->setFocus();
+        f.form.ui().tugihe->setEnabled(stepButtonsEnabled);
+        f.form.ui().modoru->setEnabled(stepButtonsEnabled);
+        f.form.ui().gamen->setFocus();
         QStringList visited{controlName(f.form, QApplication::focusWidget())};
         // One more press than there are stops: the walk comes round to the first again.
         for (qsizetype i = 0; i < order.size(); ++i) {

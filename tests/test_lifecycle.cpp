@@ -1,9 +1,10 @@
-#include "platform/qt_platform.h"
+#include "platform/qt/qt_platform.h"
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -24,8 +25,8 @@ void endTheProgram(LessonFixture& f, bool byClosing, AtTheEnd& end) {
     if (byClosing)
         f.form.close();
     else
-        LessonFixture::click(f.form.end);
-    end = {true, f.form.gamen->image(), f.form.Text1->text(), f.platform.pumps.size()};
+        LessonFixture::click(f.form.ui().end);
+    end = {true, f.form.ui().gamen->image(), f.form.ui().Text1->text(), f.platform.pumps.size()};
 }
 
 void checkNothingHappenedAfter(const LessonFixture& f, const AtTheEnd& end) {
@@ -34,8 +35,8 @@ void checkNothingHappenedAfter(const LessonFixture& f, const AtTheEnd& end) {
     QCOMPARE(f.platform.quits, 1);
     QVERIFY(!f.form.isVisible());
     QCOMPARE(f.platform.pumps.size(), end.pumps);  // no run went on waiting
-    QCOMPARE(f.form.Text1->text(), end.minuteText);
-    QVERIFY(f.form.gamen->image() == end.image);
+    QCOMPARE(f.form.ui().Text1->text(), end.minuteText);
+    QVERIFY(f.form.ui().gamen->image() == end.image);
 }
 
 void endRows() {
@@ -67,8 +68,8 @@ private slots:
         QFETCH(bool, byClosing);
         LessonFixture f;
         AtTheEnd end;
-        f.platform.at([&] { return f.form.minute == 10; }, [&] { endTheProgram(f, byClosing, end); });
-        LessonFixture::click(f.form.a1);
+        f.platform.at([&] { return f.form.lesson().minute == 10; }, [&] { endTheProgram(f, byClosing, end); });
+        LessonFixture::click(f.form.ui().a1);
         checkNothingHappenedAfter(f, end);
         QCOMPARE(end.minuteText, QString(" 10"));
     }
@@ -77,11 +78,11 @@ private slots:
         LessonFixture f;
         AtTheEnd end;
         f.platform.everyPump = [&] {
-            if (f.manualRunWaits() && f.form.minute < 3) f.press(Qt::Key_Right);
+            if (f.manualRunWaits() && f.form.lesson().minute < 3) f.press(Qt::Key_Right);
         };
-        f.platform.at([&] { return f.manualRunWaits() && f.form.minute == 3; },
+        f.platform.at([&] { return f.manualRunWaits() && f.form.lesson().minute == 3; },
                       [&] { endTheProgram(f, false, end); });
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
         checkNothingHappenedAfter(f, end);
         QCOMPARE(end.minuteText, QString(" 3"));
     }
@@ -91,10 +92,10 @@ private slots:
     void endInAnAutomaticRunInsideAManualWait() {
         LessonFixture f;
         AtTheEnd end;
-        f.platform.at([&] { return f.manualRunWaits(); }, [&] { LessonFixture::click(f.form.a1); });
-        f.platform.at([&] { return f.form.minute == 20 && !f.manualRunWaits(); },
+        f.platform.at([&] { return f.manualRunWaits(); }, [&] { LessonFixture::click(f.form.ui().a1); });
+        f.platform.at([&] { return f.form.lesson().minute == 20 && !f.manualRunWaits(); },
                       [&] { endTheProgram(f, false, end); });
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
         checkNothingHappenedAfter(f, end);
         QCOMPARE(end.minuteText, QString(" 20"));
         QVERIFY(!f.manualRunWaits());
@@ -114,12 +115,45 @@ private slots:
         LessonFixture f;
         AtTheEnd end;
         endTheProgram(f, false, end);
-        f.form.minute = 7;
+        f.form.lesson().minute = 7;
         auto* target = qobject_cast<QPushButton*>(f.form.control(button.toLatin1().constData()));
         QVERIFY(target);
         target->click();
         checkNothingHappenedAfter(f, end);
-        QCOMPARE(f.form.minute, 7);
+        QCOMPARE(f.form.lesson().minute, 7);
+    }
+
+    // A pause on the real clock lasts at least its milliseconds, also when events arrive
+    // during it and wake the pump early. (How much longer is the benchmark's business.) The
+    // counter is in whole milliseconds, so the pause may begin late in its first one: in
+    // real time it lasts more than N - 1 ms, by its own counter at least N.
+    void pauseOnTheRealClock_data() {
+        QTest::addColumn<int>("milliseconds");
+        QTest::addColumn<int>("eventAfter");  // a timer firing during the pause; -1: none
+        QTest::newRow("1 ms") << 1 << -1;
+        QTest::newRow("20 ms") << 20 << -1;
+        QTest::newRow("40 ms, woken after 5") << 40 << 5;
+        QTest::newRow("40 ms, woken at once") << 40 << 0;
+    }
+    void pauseOnTheRealClock() {
+        QFETCH(int, milliseconds);
+        QFETCH(int, eventAfter);
+        lesson::QtPlatform platform;
+        lesson::Form1 form(platform);
+        bool woken = false;
+        QTimer wake;
+        wake.setSingleShot(true);
+        QObject::connect(&wake, &QTimer::timeout, [&] { woken = true; });
+        if (eventAfter >= 0) wake.start(eventAfter);
+        QElapsedTimer clock;
+        clock.start();
+        const std::int32_t before = platform.tickCount();
+        form.lesson().pause(milliseconds);
+        const std::int32_t after = platform.tickCount();
+        const qint64 realNs = clock.nsecsElapsed();
+        QVERIFY2(lesson::elapsedMs(before, after) >= milliseconds, qPrintable(QString::number(after - before)));
+        QVERIFY2(realNs > (milliseconds - 1) * qint64{1'000'000}, qPrintable(QString::number(realNs)));
+        QCOMPARE(woken, eventAfter >= 0);
     }
 
     // The real program: Qt's event loop on the real platform returns 0 once `end` is
@@ -136,7 +170,7 @@ private slots:
         lesson::QtPlatform platform;
         lesson::Form1 form(platform);
         form.show();
-        form.Combo1->setEditText(QStringLiteral("250"));
+        form.ui().Combo1->setEditText(QStringLiteral("250"));
         auto* run = runButton.isEmpty() ? nullptr
                                         : qobject_cast<QPushButton*>(form.control(runButton.toLatin1().constData()));
 
@@ -146,14 +180,14 @@ private slots:
         watchdog.start(60'000);
         QTimer::singleShot(0, &form, [&] {
             // The end click is queued first, so it fires inside the run's first wait.
-            QTimer::singleShot(0, form.end, &QPushButton::click);
+            QTimer::singleShot(0, form.ui().end, &QPushButton::click);
             if (run) run->click();
         });
 
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(form.ended());
         QVERIFY(!form.isVisible());
-        if (run) QCOMPARE(form.Text1->text(), QString(" 0"));
+        if (run) QCOMPARE(form.ui().Text1->text(), QString(" 0"));
     }
 };
 

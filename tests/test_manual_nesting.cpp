@@ -11,17 +11,13 @@ using namespace lesson::testing;
 
 namespace {
 
-QPushButton* runButton(LessonFixture& f, const QString& name) {
-    return qobject_cast<QPushButton*>(f.form.control(name.toLatin1().constData()));
-}
-
 // The last minute of the range of a manual run.
 int lastMinuteOf(const QString& button) { return button == "b2" ? 63 : 80; }
 
 // gamen shows the empty graph and, besides it, nothing but the segment from p to q.
 bool onlySegmentOnEmptyGraph(const LessonFixture& f, const QImage& emptyGraph, QPoint p, QPoint q) {
     const QList<QPoint> band = positionsNear(p, q, 3);
-    const QList<QPoint> changed = changedPixels(emptyGraph, f.form.gamen->image());
+    const QList<QPoint> changed = changedPixels(emptyGraph, f.form.ui().gamen->image());
     return f.segmentIs(p, q, foreground) &&
            std::all_of(changed.begin(), changed.end(), [&](QPoint c) { return band.contains(c); });
 }
@@ -49,21 +45,21 @@ private slots:
         QFETCH(int, minuteAtTheEnd);
         QFETCH(QLine, drawn);
         LessonFixture f;
-        const QImage emptyGraph = f.form.gamen->image();
+        const QImage emptyGraph = f.form.ui().gamen->image();
         int minuteAfterReset = 0;
         ScriptedUser user(f);
         user.forward(stepsBefore)
             .then([&] {
-                LessonFixture::click(f.form.syoki);
-                minuteAfterReset = f.form.minute;
+                LessonFixture::click(f.form.ui().syoki);
+                minuteAfterReset = f.form.lesson().minute;
             })
             .forward(stepsAfter);
 
-        LessonFixture::click(runButton(f, button));
+        LessonFixture::click(buttonNamed(f.form, button));
 
         QCOMPARE(minuteAfterReset, 5);
-        QCOMPARE(f.form.minute, minuteAtTheEnd);
-        QCOMPARE(f.form.Text1->text(), QString(" %1").arg(minuteAtTheEnd));
+        QCOMPARE(f.form.lesson().minute, minuteAtTheEnd);
+        QCOMPARE(f.form.ui().Text1->text(), QString(" %1").arg(minuteAtTheEnd));
         QVERIFY(f.manualRunWaits());
         QVERIFY(onlySegmentOnEmptyGraph(f, emptyGraph, drawn.p1(), drawn.p2()));
     }
@@ -86,9 +82,9 @@ private slots:
         QFETCH(int, minuteAtTheEnd);
         LessonFixture f;
         ScriptedUser user(f);
-        user.forward(3).click(runButton(f, inner)).then([&] {
-            QCOMPARE(f.form.minute, 0);
-            QCOMPARE(f.form.Text1->text(), QString(" 0"));
+        user.forward(3).click(buttonNamed(f.form, inner)).then([&] {
+            QCOMPARE(f.form.lesson().minute, 0);
+            QCOMPARE(f.form.ui().Text1->text(), QString(" 0"));
             QCOMPARE(f.pixel(86, 108), background);  // the outer run's line is gone
         });
         if (innerGoesToTheEnd)
@@ -96,12 +92,12 @@ private slots:
         else
             user.back();
 
-        LessonFixture::click(runButton(f, outer));
+        LessonFixture::click(buttonNamed(f.form, outer));
 
         QVERIFY(user.endedByTheRuns());
-        QCOMPARE(f.form.minute, minuteAtTheEnd);
-        QVERIFY(!f.form.tugihe->isEnabled());
-        QVERIFY(!f.form.modoru->isEnabled());
+        QCOMPARE(f.form.lesson().minute, minuteAtTheEnd);
+        QVERIFY(!f.form.ui().tugihe->isEnabled());
+        QVERIFY(!f.form.ui().modoru->isEnabled());
     }
 
     // Left pressed during a nested automatic run: 81 - 1 = 80, and step -1 makes the waiting
@@ -109,18 +105,18 @@ private slots:
     void automaticRunWithLeftLastInsideAWait() {
         LessonFixture f;
         f.setSpeed("10");
-        const QImage emptyGraph = f.form.gamen->image();
-        f.platform.at([&] { return f.form.minute == 40 && !f.manualRunWaits(); }, [&] { f.press(Qt::Key_Left); });
+        const QImage emptyGraph = f.form.ui().gamen->image();
+        f.platform.at([&] { return f.form.lesson().minute == 40 && !f.manualRunWaits(); }, [&] { f.press(Qt::Key_Left); });
         ScriptedUser user(f);
-        user.forward(5).click(f.form.a1);
+        user.forward(5).click(f.form.ui().a1);
 
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
 
         QVERIFY(f.platform.allActionsDone());
-        QCOMPARE(f.form.minute, 80);
-        QCOMPARE(f.form.Text1->text(), QString(" 80"));
-        QVERIFY(f.form.tugihe->isEnabled() && f.form.modoru->isEnabled());  // it waited again
-        QCOMPARE(notErased(f.form.gamen->image(), emptyGraph, positionsNear({110, 120}, {710, 420}, 2)),
+        QCOMPARE(f.form.lesson().minute, 80);
+        QCOMPARE(f.form.ui().Text1->text(), QString(" 80"));
+        QVERIFY(f.form.ui().tugihe->isEnabled() && f.form.ui().modoru->isEnabled());  // it waited again
+        QCOMPARE(notErased(f.form.ui().gamen->image(), emptyGraph, positionsNear({110, 120}, {710, 420}, 2)),
                  QList<QPoint>{});
         QVERIFY(f.segmentIs({74, 102}, {102, 116}, foreground));  // a1's line up to minute 4 stays
     }
@@ -144,16 +140,16 @@ private slots:
         LessonFixture f;
         f.setSpeed("10");
         ScriptedUser user(f);
-        user.forward(5).click(runButton(f, inner));
+        user.forward(5).click(buttonNamed(f.form, inner));
         if (inner == "b2") user.forward(lastMinuteOf(inner) + 1);
 
-        LessonFixture::click(runButton(f, outer));
+        LessonFixture::click(buttonNamed(f.form, outer));
 
-        QCOMPARE(f.form.minute, 65);
-        QCOMPARE(f.form.Text1->text(), shown);
+        QCOMPARE(f.form.lesson().minute, 65);
+        QCOMPARE(f.form.ui().Text1->text(), shown);
         QCOMPARE(user.endedByTheRuns(), !goesOn);
-        QCOMPARE(f.form.tugihe->isEnabled(), goesOn);
-        QCOMPARE(f.form.modoru->isEnabled(), goesOn);
+        QCOMPARE(f.form.ui().tugihe->isEnabled(), goesOn);
+        QCOMPARE(f.form.ui().modoru->isEnabled(), goesOn);
         QVERIFY(f.segmentIs({150, 100}, {574, 418}, foreground));  // the inner run's graph stays
         if (goesOn) QVERIFY(f.segmentIs({110, 120}, {590, 360}, foreground));  // A from 5 to 65
     }
@@ -170,19 +166,19 @@ private slots:
         LessonFixture f;
         std::size_t pumpsWhenClosed = 0;
         ScriptedUser user(f);
-        if (nested) user.forward(2).click(f.form.b2);
+        if (nested) user.forward(2).click(f.form.ui().b2);
         user.forward(minuteAtTheEnd).then([&] {
             pumpsWhenClosed = f.platform.pumps.size();
             f.form.close();
         });
 
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
 
         QCOMPARE(f.platform.pumps.size(), pumpsWhenClosed);  // no run pumped again
         QVERIFY(f.form.ended());
         QCOMPARE(f.platform.quits, 1);
         QVERIFY(!f.form.isVisible());
-        QCOMPARE(f.form.minute, minuteAtTheEnd);
+        QCOMPARE(f.form.lesson().minute, minuteAtTheEnd);
     }
 };
 

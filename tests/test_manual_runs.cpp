@@ -4,6 +4,7 @@
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
+#include "motion/indicators.h"
 #include "motion/travellers.h"
 
 #include <QCheckBox>
@@ -16,12 +17,8 @@ using lesson::Traveller;
 
 namespace {
 
-QPushButton* runButton(LessonFixture& f, const QString& name) {
-    return qobject_cast<QPushButton*>(f.form.control(name.toLatin1().constData()));
-}
-
 void checkAllBoxes(LessonFixture& f) {
-    for (QCheckBox* box : {f.form.iti, f.form.atai2, f.form.jikan, f.form.atai}) box->setChecked(true);
+    for (QCheckBox* box : {f.form.ui().iti, f.form.ui().atai2, f.form.ui().jikan, f.form.ui().atai}) box->setChecked(true);
 }
 
 QString shown(int number) { return QString::number(number).prepend(number < 0 ? "" : " "); }
@@ -82,14 +79,14 @@ private slots:
         ScriptedUser user(f);
         user.forward(lastMinute + 1);
 
-        LessonFixture::click(runButton(f, button));
+        LessonFixture::click(buttonNamed(f.form, button));
 
         QVERIFY(user.endedByTheRuns());
-        QCOMPARE(f.form.minute, lastMinute + 1);
-        QCOMPARE(f.form.step, 1);
-        QCOMPARE(f.form.Text1->text(), shown(lastMinute));
-        QVERIFY(!f.form.tugihe->isEnabled());
-        QVERIFY(!f.form.modoru->isEnabled());
+        QCOMPARE(f.form.lesson().minute, lastMinute + 1);
+        QCOMPARE(f.form.lesson().step, 1);
+        QCOMPARE(f.form.ui().Text1->text(), shown(lastMinute));
+        QVERIFY(!f.form.ui().tugihe->isEnabled());
+        QVERIFY(!f.form.ui().modoru->isEnabled());
         // One wait a minute, each blocking until an event; the clock is never read.
         QCOMPARE(f.platform.pumps, std::vector<int>(lastMinute + 1, -1));
         QCOMPARE(f.platform.tickReadings, 0);
@@ -98,31 +95,31 @@ private slots:
             const QPolygon line = wholeLineOf(who);
             for (int i = 1; i < line.size(); ++i)
                 QVERIFY2(f.segmentIs(line[i - 1], line[i], foreground), qPrintable(name));
-            QCOMPARE(f.form.positionLine(who).x1(), 0.0f);
+            QCOMPARE(f.line(lesson::positionLineOf(who)).x1(), 0.0f);
         }
-        QCOMPARE(f.form.Line6->x1(), 70.0f + 8 * lastMinute);
-        QCOMPARE(f.form.Line6->y2(), float(timeLineBottom));
+        QCOMPARE(f.form.ui().Line6->x1(), 70.0f + 8 * lastMinute);
+        QCOMPARE(f.form.ui().Line6->y2(), float(timeLineBottom));
     }
 
     void stepBackAtMinuteZeroEndsTheRun() {
         LessonFixture f;
         checkAllBoxes(f);
-        const QImage emptyGraph = f.form.gamen->image();
+        const QImage emptyGraph = f.form.ui().gamen->image();
         QImage atMinute0;
         ScriptedUser user(f);
-        user.then([&] { atMinute0 = f.form.gamen->image(); }).back();
+        user.then([&] { atMinute0 = f.form.ui().gamen->image(); }).back();
 
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
 
         QVERIFY(user.endedByTheRuns());
-        QCOMPARE(f.form.minute, -1);
-        QCOMPARE(f.form.step, -1);
-        QVERIFY(!f.form.tugihe->isEnabled());
-        QVERIFY(!f.form.modoru->isEnabled());
+        QCOMPARE(f.form.lesson().minute, -1);
+        QCOMPARE(f.form.lesson().step, -1);
+        QVERIFY(!f.form.ui().tugihe->isEnabled());
+        QVERIFY(!f.form.ui().modoru->isEnabled());
         QVERIFY(onlyADotAt(atMinute0, emptyGraph, {70, 100}));
-        QVERIFY(f.form.gamen->image() == atMinute0);
-        QCOMPARE(f.form.Text1->text(), QString(" 0"));
-        QVERIFY(lineAt(*f.form.Line4, {0, 100, 70, 100}));
+        QVERIFY(f.form.ui().gamen->image() == atMinute0);
+        QCOMPARE(f.form.ui().Text1->text(), QString(" 0"));
+        QVERIFY(lineAt(*f.form.ui().Line4, {0, 100, 70, 100}));
     }
 
     // A step back from minute `from` erases what the step forward to it drew, within the pen
@@ -153,20 +150,20 @@ private slots:
         QFETCH(QList<QPoint>, kept);
         QFETCH(QList<QPoint>, regridded);
         LessonFixture f;
-        const QImage emptyGraph = f.form.gamen->image();
+        const QImage emptyGraph = f.form.ui().gamen->image();
         QImage before, after;
         ScriptedUser user(f);
         user.forward(from - 1)
-            .then([&] { before = f.form.gamen->image(); })
+            .then([&] { before = f.form.ui().gamen->image(); })
             .forward()
-            .then([&] { after = f.form.gamen->image(); })
+            .then([&] { after = f.form.ui().gamen->image(); })
             .back();
 
-        LessonFixture::click(runButton(f, button));
+        LessonFixture::click(buttonNamed(f.form, button));
 
-        const QImage now = f.form.gamen->image();
-        QCOMPARE(f.form.minute, from - 1);
-        QCOMPARE(f.form.Text1->text(), shown(from - 1));
+        const QImage now = f.form.ui().gamen->image();
+        QCOMPARE(f.form.lesson().minute, from - 1);
+        QCOMPARE(f.form.ui().Text1->text(), shown(from - 1));
         const QList<QPoint> drawnByTheStep = changedPixels(before, after);
         QVERIFY(!drawnByTheStep.isEmpty());
         QCOMPARE(notErased(now, emptyGraph, drawnByTheStep), QList<QPoint>{});
@@ -185,51 +182,51 @@ private slots:
         ScriptedUser user(f);
         user.forward(2).back();
 
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
 
-        QCOMPARE(f.form.Text1->text(), QString(" 1"));
-        QVERIFY(lineAt(*f.form.Line4, {0, 104, 78, 104}));
-        QVERIFY(lineAt(*f.form.Line6, {78, 104, 78, 420}));
-        QCOMPARE(f.form.Text2->text(), QString(" 1"));
-        QCOMPARE(f.form.Text2->pos(), QPoint(53, 424));
-        QCOMPARE(f.form.Text3->text(), QString(" 3950"));
-        QCOMPARE(f.form.Text3->pos(), QPoint(0, 89));
+        QCOMPARE(f.form.ui().Text1->text(), QString(" 1"));
+        QVERIFY(lineAt(*f.form.ui().Line4, {0, 104, 78, 104}));
+        QVERIFY(lineAt(*f.form.ui().Line6, {78, 104, 78, 420}));
+        QCOMPARE(f.form.ui().Text2->text(), QString(" 1"));
+        QCOMPARE(f.form.ui().Text2->pos(), QPoint(53, 424));
+        QCOMPARE(f.form.ui().Text3->text(), QString(" 3950"));
+        QCOMPARE(f.form.ui().Text3->pos(), QPoint(0, 89));
     }
 
     void waitingPhaseOfB() {
         LessonFixture f;
         checkAllBoxes(f);
-        const QImage emptyGraph = f.form.gamen->image();
+        const QImage emptyGraph = f.form.ui().gamen->image();
         QImage atMinute10;
         ScriptedUser user(f);
         for (int t = 0; t <= 9; ++t) {
             user.then([&f, &emptyGraph, t] {
-                QVERIFY(f.form.gamen->image() == emptyGraph);
-                QCOMPARE(f.form.Text1->text(), shown(t));
-                QCOMPARE(f.form.Text2->text(), shown(t));
-                QCOMPARE(f.form.Text3->text(), QString(" 4000"));
-                QCOMPARE(f.form.Text3->pos(), QPoint(0, 85));
-                QCOMPARE(f.form.Line3->y1(), 520.0f);
-                QCOMPARE(f.form.Line6->y1(), 520.0f);
+                QVERIFY(f.form.ui().gamen->image() == emptyGraph);
+                QCOMPARE(f.form.ui().Text1->text(), shown(t));
+                QCOMPARE(f.form.ui().Text2->text(), shown(t));
+                QCOMPARE(f.form.ui().Text3->text(), QString(" 4000"));
+                QCOMPARE(f.form.ui().Text3->pos(), QPoint(0, 85));
+                QCOMPARE(f.form.ui().Line3->y1(), 520.0f);
+                QCOMPARE(f.form.ui().Line6->y1(), 520.0f);
             });
             user.forward();
         }
         user.then([&] {
-                QVERIFY(onlyADotAt(f.form.gamen->image(), emptyGraph, {150, 100}));
-                QVERIFY(lineAt(*f.form.Line3, {0, 100, 150, 100}));
-                QVERIFY(lineAt(*f.form.Line6, {150, 100, 150, 420}));
-                atMinute10 = f.form.gamen->image();
+                QVERIFY(onlyADotAt(f.form.ui().gamen->image(), emptyGraph, {150, 100}));
+                QVERIFY(lineAt(*f.form.ui().Line3, {0, 100, 150, 100}));
+                QVERIFY(lineAt(*f.form.ui().Line6, {150, 100, 150, 420}));
+                atMinute10 = f.form.ui().gamen->image();
             })
             .back();
 
-        LessonFixture::click(f.form.b2);
+        LessonFixture::click(f.form.ui().b2);
 
         // Back in the waiting phase: nothing erased, the lines left where minute 10 put them.
-        QCOMPARE(f.form.minute, 9);
-        QCOMPARE(f.form.Text1->text(), QString(" 9"));
-        QVERIFY(f.form.gamen->image() == atMinute10);
-        QVERIFY(lineAt(*f.form.Line3, {0, 100, 150, 100}));
-        QVERIFY(lineAt(*f.form.Line6, {150, 100, 150, 420}));
+        QCOMPARE(f.form.lesson().minute, 9);
+        QCOMPARE(f.form.ui().Text1->text(), QString(" 9"));
+        QVERIFY(f.form.ui().gamen->image() == atMinute10);
+        QVERIFY(lineAt(*f.form.ui().Line3, {0, 100, 150, 100}));
+        QVERIFY(lineAt(*f.form.ui().Line6, {150, 100, 150, 420}));
     }
 
     void aAndBAroundMinute10() {
@@ -238,22 +235,22 @@ private slots:
         ScriptedUser user(f);
         user.forward(9)
             .then([&] {
-                QCOMPARE(f.form.Text4->text(), QString(" 4000"));
-                QCOMPARE(f.form.Text4->pos(), QPoint(0, 85));
-                QCOMPARE(f.form.Line3->y1(), 520.0f);
-                QVERIFY(lineAt(*f.form.Line6, {142, 136, 142, 420}));  // from A's point
+                QCOMPARE(f.form.ui().Text4->text(), QString(" 4000"));
+                QCOMPARE(f.form.ui().Text4->pos(), QPoint(0, 85));
+                QCOMPARE(f.form.ui().Line3->y1(), 520.0f);
+                QVERIFY(lineAt(*f.form.ui().Line6, {142, 136, 142, 420}));  // from A's point
             })
             .forward();
 
-        LessonFixture::click(f.form.ab2);
+        LessonFixture::click(f.form.ui().ab2);
 
         QCOMPARE(f.pixel(150, 140), foreground);
         QCOMPARE(f.pixel(150, 100), foreground);
-        QVERIFY(lineAt(*f.form.Line4, {0, 140, 150, 140}));
-        QVERIFY(lineAt(*f.form.Line3, {0, 100, 150, 100}));
-        QVERIFY(lineAt(*f.form.Line6, {150, 100, 150, 420}));  // from B's point, the higher
-        QCOMPARE(f.form.Text3->text(), QString(" 3500"));
-        QCOMPARE(f.form.Text4->text(), QString(" 4000"));
+        QVERIFY(lineAt(*f.form.ui().Line4, {0, 140, 150, 140}));
+        QVERIFY(lineAt(*f.form.ui().Line3, {0, 100, 150, 100}));
+        QVERIFY(lineAt(*f.form.ui().Line6, {150, 100, 150, 420}));  // from B's point, the higher
+        QCOMPARE(f.form.ui().Text3->text(), QString(" 3500"));
+        QCOMPARE(f.form.ui().Text4->text(), QString(" 4000"));
     }
 
     // A box switched on while the run waits shows its indicator from the next minute on.
@@ -272,10 +269,10 @@ private slots:
         QFETCH(int, atMinute4);
         LessonFixture f;
         const auto placeOfIndicator = [&]() -> int {
-            if (box == "iti") return static_cast<int>(f.form.Line4->y1());
-            if (box == "jikan") return static_cast<int>(f.form.Line6->y1());
-            if (box == "atai") return f.form.Text2->y();
-            return f.form.Text3->y();
+            if (box == "iti") return static_cast<int>(f.form.ui().Line4->y1());
+            if (box == "jikan") return static_cast<int>(f.form.ui().Line6->y1());
+            if (box == "atai") return f.form.ui().Text2->y();
+            return f.form.ui().Text3->y();
         };
         auto* checkBox = qobject_cast<QCheckBox*>(f.form.control(box.toLatin1().constData()));
         int placeInTheWait = 0;
@@ -288,10 +285,10 @@ private slots:
             .then([&] { placeInTheWait = placeOfIndicator(); })
             .forward();
 
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
 
         QCOMPARE(placeInTheWait, parked);
-        QCOMPARE(f.form.minute, 4);
+        QCOMPARE(f.form.lesson().minute, 4);
         QCOMPARE(placeOfIndicator(), atMinute4);
     }
 };

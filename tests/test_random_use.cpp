@@ -99,7 +99,7 @@ private:
     void fail(const QString& why) {
         if (!failure_.isEmpty()) return;
         failure_ = why + QString(" (minute %1, depth %2, %3 actions left; last: %4)")
-                             .arg(form().minute).arg(depth_).arg(actionsLeft_).arg(recent_.join(", "));
+                             .arg(form().lesson().minute).arg(depth_).arg(actionsLeft_).arg(recent_.join(", "));
         form().endProgram();  // unwinds every run at once
     }
 
@@ -119,28 +119,28 @@ private:
             endPumps_ = fixture_->platform.pumps.size();
             if (roll(2) == 0) {
                 note("end");
-                LessonFixture::click(f.end);
+                LessonFixture::click(f.ui().end);
             } else {
                 note("close");
                 f.close();
             }
             return;
         }
-        QPushButton* const runs[] = {f.a1, f.b1, f.bus1, f.ab1, f.abus1, f.a2, f.b2, f.bus2, f.ab2, f.abus2};
-        QCheckBox* const boxes[] = {f.iti, f.atai2, f.jikan, f.atai};
+        QPushButton* const runs[] = {f.ui().a1, f.ui().b1, f.ui().bus1, f.ui().ab1, f.ui().abus1, f.ui().a2, f.ui().b2, f.ui().bus2, f.ui().ab2, f.ui().abus2};
+        QCheckBox* const boxes[] = {f.ui().iti, f.ui().atai2, f.ui().jikan, f.ui().atai};
         const int choice = roll(100);
         if (choice < 9) {
             if (depth_ < maxDepth) clickRun(runs[roll(10)]);
             else act();  // as deep as runs may nest: something else instead
         } else if (choice < 12) {
             note("reset");
-            LessonFixture::click(f.syoki);
+            LessonFixture::click(f.ui().syoki);
         } else if (choice < 22) {
             note("click forward");
-            LessonFixture::click(f.tugihe);
+            LessonFixture::click(f.ui().tugihe);
         } else if (choice < 30) {
             note("click back");
-            LessonFixture::click(f.modoru);
+            LessonFixture::click(f.ui().modoru);
         } else if (choice < 62) {
             const bool forward = roll(10) < 6;
             const Qt::KeyboardModifiers modifiers = modifierChoices[roll(std::size(modifierChoices))];
@@ -176,16 +176,16 @@ private:
 
     void checkAtPump() {
         lesson::Form1& f = form();
-        seeMinute(f.minute);
+        seeMinute(f.lesson().minute);
         if (endedByUser_) return fail("a run pumped events after the end");
         if (pumpFrames_ != depth_) return fail(QString("%1 pumps on the stack").arg(pumpFrames_));
-        if (f.gamen->drawWidth() != 5) return fail(QString("pen width %1 in a run").arg(f.gamen->drawWidth()));
+        if (f.ui().gamen->drawWidth() != 5) return fail(QString("pen width %1 in a run").arg(f.ui().gamen->drawWidth()));
         // A run ending below or above its range leaves minute one step out; each run further
         // out that ends from there adds one step more. Runs can nest maxDepth deep, so with
         // `depth` runs still active the runs that have ended inside them moved it at most
         // maxDepth - depth steps beyond 0..80.
         const int slack = maxDepth - depth_;
-        if (f.minute < -slack || f.minute > 80 + slack) return fail("minute out of bounds");
+        if (f.lesson().minute < -slack || f.lesson().minute > 80 + slack) return fail("minute out of bounds");
         // Each pump of a manual wait (the pumps that block until an event) begins with no
         // request and both step buttons enabled.
         if (fixture_->platform.pumps.back() == -1 && !fixture_->manualRunWaits())
@@ -195,10 +195,10 @@ private:
 
     void checkIdle() {
         lesson::Form1& f = form();
-        seeMinute(f.minute);
+        seeMinute(f.lesson().minute);
         if (depth_ != 0 || pumpFrames_ != 0) return fail("a run is still active after its click returned");
-        if (f.tugihe->isEnabled() || f.modoru->isEnabled()) return fail("a step button is enabled with no run active");
-        if (f.minute < -maxDepth || f.minute > 80 + maxDepth) return fail("minute out of bounds");
+        if (f.ui().tugihe->isEnabled() || f.ui().modoru->isEnabled()) return fail("a step button is enabled with no run active");
+        if (f.lesson().minute < -maxDepth || f.lesson().minute > 80 + maxDepth) return fail("minute out of bounds");
         if (f.ended() || !f.isVisible()) return fail("the window went away by itself");
     }
 

@@ -100,18 +100,18 @@ private slots:
         showAt(f, scale);
         const FormScale s = f.form.formScale();
         const auto inWindow = [&](QWidget* w) { return QRect(w->mapTo(&f.form, QPoint(0, 0)), w->size()); };
-        QCOMPARE(inWindow(f.form.gamen), s.rect({208, 64, 801, 481}));
-        QCOMPARE(inWindow(f.form.a1), s.rect({24, 136, 153, 33}));
-        QCOMPARE(inWindow(f.form.b1), s.rect({24, 176, 65, 33}));  // inside Frame1
-        QCOMPARE(inWindow(f.form.modoru), s.rect({32, 432, 61, 33}));  // inside Frame2
-        QCOMPARE(inWindow(f.form.end), s.rect({904, 560, 105, 33}));
-        QCOMPARE(inWindow(f.form.Combo1), s.rect({120, 572, 49, 21}));
-        QCOMPARE(inWindow(f.form.iti), s.rect({96, 488, 17, 17}));
+        QCOMPARE(inWindow(f.form.ui().gamen), s.rect({208, 64, 801, 481}));
+        QCOMPARE(inWindow(f.form.ui().a1), s.rect({24, 136, 153, 33}));
+        QCOMPARE(inWindow(f.form.ui().b1), s.rect({24, 176, 65, 33}));  // inside Frame1
+        QCOMPARE(inWindow(f.form.ui().modoru), s.rect({32, 432, 61, 33}));  // inside Frame2
+        QCOMPARE(inWindow(f.form.ui().end), s.rect({904, 560, 105, 33}));
+        QCOMPARE(inWindow(f.form.ui().Combo1), s.rect({120, 572, 49, 21}));
+        QCOMPARE(inWindow(f.form.ui().iti), s.rect({96, 488, 17, 17}));
         // Inside gamen: the parked value boxes stay below its visible area at every scale.
-        QVERIFY(f.form.Text3->y() >= f.form.gamen->height());
-        QCOMPARE(f.form.Text1->font().pixelSize(), qRound(24 * scale));
-        QCOMPARE(f.form.a1->font().pixelSize(), qRound(16 * scale));
-        QCOMPARE(f.form.gamen->image().size(), f.form.gamen->size() * f.form.devicePixelRatioF());
+        QVERIFY(f.form.ui().Text3->y() >= f.form.ui().gamen->height());
+        QCOMPARE(f.form.ui().Text1->font().pixelSize(), qRound(24 * scale));
+        QCOMPARE(f.form.ui().a1->font().pixelSize(), qRound(16 * scale));
+        QCOMPARE(f.form.ui().gamen->image().size(), f.form.ui().gamen->size() * f.form.devicePixelRatioF());
     }
 
     // Moving a control keeps form pixels: a run's value box at Top 85 lands at 85 × s.
@@ -120,10 +120,10 @@ private slots:
         QFETCH(double, scale);
         LessonFixture f;
         showAt(f, scale);
-        f.form.moveTo(*f.form.Text3, {0, 85});
-        QCOMPARE(f.form.formPos(*f.form.Text3), QPoint(0, 85));
+        f.form.moveTo(*f.form.ui().Text3, {0, 85});
+        QCOMPARE(f.form.formPos(*f.form.ui().Text3), QPoint(0, 85));
         const FormScale& s = f.form.formScale();
-        QCOMPARE(f.form.Text3->mapTo(&f.form, QPoint(0, 0)), s.point({208, 64 + 85}));
+        QCOMPARE(f.form.ui().Text3->mapTo(&f.form, QPoint(0, 0)), s.point({208, 64 + 85}));
     }
 
     // Grid lines at their scaled places, each as wide along its whole length.
@@ -132,7 +132,7 @@ private slots:
         QFETCH(double, scale);
         LessonFixture f;
         showAt(f, scale);
-        const QImage image = f.form.gamen->image();
+        const QImage image = f.form.ui().gamen->image();
         const qreal k = image.devicePixelRatio();
         QCOMPARE(k, f.form.formScale().factor() * f.form.devicePixelRatioF());
         // Horizontal line of 1000 m at Y 340, vertical line of minute 40 at X 390.
@@ -159,18 +159,18 @@ private slots:
         QFETCH(double, scale);
         LessonFixture f;
         showAt(f, scale);
-        const QImage emptyGraph = f.form.gamen->image();
+        const QImage emptyGraph = f.form.ui().gamen->image();
         QImage beforeStep, afterStep;
         ScriptedUser user(f);
         user.forward(30)  // the bus's segment from 29 to 30 crosses A's line and a grid line
-            .then([&] { beforeStep = f.form.gamen->image(); })
+            .then([&] { beforeStep = f.form.ui().gamen->image(); })
             .forward()
-            .then([&] { afterStep = f.form.gamen->image(); })
+            .then([&] { afterStep = f.form.ui().gamen->image(); })
             .back();
-        LessonFixture::click(f.form.abus2);
+        LessonFixture::click(f.form.ui().abus2);
         const QList<QPoint> drawn = changedDevicePixels(beforeStep, afterStep);
         QVERIFY(!drawn.isEmpty());
-        QCOMPARE(differFromEmptyGraph(f.form.gamen->image(), emptyGraph, drawn), QList<QPoint>{});
+        QCOMPARE(differFromEmptyGraph(f.form.ui().gamen->image(), emptyGraph, drawn), QList<QPoint>{});
     }
 
     // Resized inside an automatic run's pause: the run goes on at its minute, and at its end
@@ -178,17 +178,17 @@ private slots:
     void resizeDuringAnAutomaticPause() {
         LessonFixture f;
         f.setSpeed("100");
-        f.platform.at([&] { return f.form.minute == 40; }, [&] { showAt(f, 1.75); });
-        LessonFixture::click(f.form.ab1);
+        f.platform.at([&] { return f.form.lesson().minute == 40; }, [&] { showAt(f, 1.75); });
+        LessonFixture::click(f.form.ui().ab1);
         QVERIFY(f.platform.allActionsDone());
-        QCOMPARE(f.form.minute, 81);
+        QCOMPARE(f.form.lesson().minute, 81);
         QCOMPARE(f.form.size(), FormScale::of(1.75).windowSize());
 
         LessonFixture reference;
         showAt(reference, 1.75);
         reference.setSpeed("100");
-        LessonFixture::click(reference.form.ab1);
-        QCOMPARE(f.form.gamen->image(), reference.form.gamen->image());
+        LessonFixture::click(reference.form.ui().ab1);
+        QCOMPARE(f.form.ui().gamen->image(), reference.form.ui().gamen->image());
     }
 
     // Resized inside a manual wait nested in another manual run, then stepped back: the erase
@@ -196,7 +196,7 @@ private slots:
     // made at that scale throughout.
     void resizeDuringANestedManualWait() {
         const auto script = [](LessonFixture& f, ScriptedUser& user, bool resize) {
-            user.forward(12).click(f.form.ab2).forward(25);
+            user.forward(12).click(f.form.ui().ab2).forward(25);
             if (resize) user.then([&f] { showAt(f, 2.5); });
             user.forward(2).back(3);
         };
@@ -204,18 +204,18 @@ private slots:
         {
             ScriptedUser user(f);
             script(f, user, true);
-            LessonFixture::click(f.form.abus2);
+            LessonFixture::click(f.form.ui().abus2);
         }
         LessonFixture reference;
         showAt(reference, 2.5);
         {
             ScriptedUser user(reference);
             script(reference, user, false);
-            LessonFixture::click(reference.form.abus2);
+            LessonFixture::click(reference.form.ui().abus2);
         }
-        QCOMPARE(f.form.minute, reference.form.minute);
-        QCOMPARE(f.form.Text1->text(), reference.form.Text1->text());
-        QCOMPARE(f.form.gamen->image(), reference.form.gamen->image());
+        QCOMPARE(f.form.lesson().minute, reference.form.lesson().minute);
+        QCOMPARE(f.form.ui().Text1->text(), reference.form.ui().Text1->text());
+        QCOMPARE(f.form.ui().gamen->image(), reference.form.ui().gamen->image());
     }
 
     // A thousand steps back and forth keep the list of drawing operations as it was after
@@ -224,10 +224,10 @@ private slots:
         LessonFixture f;
         std::size_t afterFirstPass = 0;
         ScriptedUser user(f);
-        user.forward(40).back(20).forward(20).then([&] { afterFirstPass = f.form.gamen->keptOperations(); });
+        user.forward(40).back(20).forward(20).then([&] { afterFirstPass = f.form.ui().gamen->keptOperations(); });
         for (int i = 0; i < 25; ++i) user.back(20).forward(20);
-        user.then([&] { QCOMPARE(f.form.gamen->keptOperations(), afterFirstPass); });
-        LessonFixture::click(f.form.ab2);
+        user.then([&] { QCOMPARE(f.form.ui().gamen->keptOperations(), afterFirstPass); });
+        LessonFixture::click(f.form.ui().ab2);
         QVERIFY(afterFirstPass > 0 && afterFirstPass < 200);
     }
 
@@ -242,9 +242,9 @@ private slots:
             .then([&] { f.press(Qt::Key_Escape); })
             .then([&] {
                 QVERIFY(!f.form.isFullScreen());
-                stillWaiting = f.manualRunWaits() && f.form.minute == 0;
+                stillWaiting = f.manualRunWaits() && f.form.lesson().minute == 0;
             });
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
         QVERIFY(stillWaiting);
     }
 
@@ -268,15 +268,15 @@ private slots:
     void speedListOpensUnderTheBox() {
         LessonFixture f;
         showAt(f, 2.0);
-        f.form.Combo1->showPopup();
-        QAbstractItemView* list = f.form.Combo1->view();
+        f.form.ui().Combo1->showPopup();
+        QAbstractItemView* list = f.form.ui().Combo1->view();
         QVERIFY(list->isVisible());
-        const QRect box(f.form.Combo1->mapToGlobal(QPoint(0, 0)), f.form.Combo1->size());
+        const QRect box(f.form.ui().Combo1->mapToGlobal(QPoint(0, 0)), f.form.ui().Combo1->size());
         const QRect popup(list->window()->mapToGlobal(QPoint(0, 0)), list->window()->size());
         QVERIFY(popup.width() >= box.width());
         QVERIFY(popup.top() >= box.bottom() - 1 || popup.bottom() <= box.top() + 1);
-        QCOMPARE(list->font().pixelSize(), f.form.Combo1->font().pixelSize());
-        f.form.Combo1->hidePopup();
+        QCOMPARE(list->font().pixelSize(), f.form.ui().Combo1->font().pixelSize());
+        f.form.ui().Combo1->hidePopup();
     }
 };
 

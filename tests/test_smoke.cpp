@@ -12,18 +12,18 @@ private slots:
     void automaticRunOfA() {
         LessonFixture f;
         f.setSpeed("100");
-        LessonFixture::click(f.form.a1);
-        QCOMPARE(f.form.Text1->text(), QString(" 80"));
-        QCOMPARE(f.form.minute, 81);
+        LessonFixture::click(f.form.ui().a1);
+        QCOMPARE(f.form.ui().Text1->text(), QString(" 80"));
+        QCOMPARE(f.form.lesson().minute, 81);
         QVERIFY(f.segmentIs({70, 100}, {710, 420}, foreground));
     }
     void manualRunOfAForwardToTheEnd() {
         LessonFixture f;
         f.platform.everyPump = [&] { if (f.manualRunWaits()) f.press(Qt::Key_Right); };
-        LessonFixture::click(f.form.a2);
-        QCOMPARE(f.form.Text1->text(), QString(" 80"));
-        QCOMPARE(f.form.minute, 81);
-        QVERIFY(!f.form.tugihe->isEnabled());
+        LessonFixture::click(f.form.ui().a2);
+        QCOMPARE(f.form.ui().Text1->text(), QString(" 80"));
+        QCOMPARE(f.form.lesson().minute, 81);
+        QVERIFY(!f.form.ui().tugihe->isEnabled());
         QVERIFY(f.segmentIs({70, 100}, {710, 420}, foreground));
     }
 };

@@ -4,6 +4,10 @@
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,15 +30,15 @@ RequestSeen requestAtMinute3(LessonFixture& f, const std::function<void()>& requ
     ScriptedUser user(f);
     user.forward(3).then([&] {
         request();
-        seen.step = f.form.step;
-        seen.tugiheEnabled = f.form.tugihe->isEnabled();
-        seen.modoruEnabled = f.form.modoru->isEnabled();
+        seen.step = f.form.lesson().step;
+        seen.tugiheEnabled = f.form.ui().tugihe->isEnabled();
+        seen.modoruEnabled = f.form.ui().modoru->isEnabled();
     });
-    LessonFixture::click(f.form.a2);
+    LessonFixture::click(f.form.ui().a2);
     // The script ended the program at the wait that followed the request.
-    seen.minuteOfNextWait = f.form.minute;
-    seen.text1OfNextWait = f.form.Text1->text();
-    seen.bothEnabledAtNextWait = f.form.tugihe->isEnabled() && f.form.modoru->isEnabled();
+    seen.minuteOfNextWait = f.form.lesson().minute;
+    seen.text1OfNextWait = f.form.ui().Text1->text();
+    seen.bothEnabledAtNextWait = f.form.ui().tugihe->isEnabled() && f.form.ui().modoru->isEnabled();
     return seen;
 }
 
@@ -82,19 +86,19 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, cursor);
         LessonFixture f;
-        const QImage emptyGraph = f.form.gamen->image();
-        typeInto(f.form.Text1);
-        f.form.step = 0;  // as a run leaves it, so that a request of 1 shows too
+        const QImage emptyGraph = f.form.ui().gamen->image();
+        typeInto(f.form.ui().Text1);
+        f.form.lesson().step = 0;  // as a run leaves it, so that a request of 1 shows too
 
         f.press(key, modifiers);
 
-        QCOMPARE(f.form.step, request);
-        QVERIFY(!f.form.tugihe->isEnabled());
-        QVERIFY(!f.form.modoru->isEnabled());
-        QCOMPARE(f.form.minute, 5);
-        QVERIFY(f.form.gamen->image() == emptyGraph);
-        QCOMPARE(f.form.Text1->text(), text);
-        QCOMPARE(f.form.Text1->cursorPosition(), cursor);
+        QCOMPARE(f.form.lesson().step, request);
+        QVERIFY(!f.form.ui().tugihe->isEnabled());
+        QVERIFY(!f.form.ui().modoru->isEnabled());
+        QCOMPARE(f.form.lesson().minute, 5);
+        QVERIFY(f.form.ui().gamen->image() == emptyGraph);
+        QCOMPARE(f.form.ui().Text1->text(), text);
+        QCOMPARE(f.form.ui().Text1->cursorPosition(), cursor);
         QVERIFY(f.platform.pumps.empty());
     }
 
@@ -107,8 +111,8 @@ private slots:
         QFETCH(int, cursor);
         LessonFixture f;
         const RequestSeen seen = requestAtMinute3(f, [&] {
-            QCOMPARE(QApplication::focusWidget(), f.form.Text5);
-            typeInto(f.form.Text5);
+            QCOMPARE(QApplication::focusWidget(), f.form.ui().Text5);
+            typeInto(f.form.ui().Text5);
             f.press(key, modifiers);
         });
 
@@ -118,8 +122,8 @@ private slots:
         QCOMPARE(seen.minuteOfNextWait, 3 + request);
         QCOMPARE(seen.text1OfNextWait, QString::number(3 + request).prepend(' '));
         QVERIFY(seen.bothEnabledAtNextWait);
-        QCOMPARE(f.form.Text5->text(), text);
-        QCOMPARE(f.form.Text5->cursorPosition(), cursor);
+        QCOMPARE(f.form.ui().Text5->text(), text);
+        QCOMPARE(f.form.ui().Text5->cursorPosition(), cursor);
     }
 
     void stepButtonsDuringAWait_data() {
@@ -142,10 +146,106 @@ private slots:
         QVERIFY(seen.bothEnabledAtNextWait);
     }
 
+    // The window previews the keys of its popups too: the speed list dropped down, a text
+    // box's context menu. The popup keeps the key as well.
+    void keysWhileAPopupIsOpen_data() {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("request");
+        for (const char* popup : {"speed list", "context menu"}) {
+            QTest::addRow("%s, Right", popup) << popup << Qt::Key_Right << 1;
+            QTest::addRow("%s, Left", popup) << popup << Qt::Key_Left << -1;
+            QTest::addRow("%s, Up", popup) << popup << Qt::Key_Up << 0;
+        }
+    }
+    void keysWhileAPopupIsOpen() {
+        QFETCH(QString, popup);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, request);
+        LessonFixture f;
+        QWidget* opened = nullptr;
+        bool stillOpen = false;
+        const RequestSeen seen = requestAtMinute3(f, [&] {
+            if (popup == "speed list") {
+                f.form.ui().Combo1->showPopup();
+            } else {
+                QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                          f.form.ui().Text1->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(f.form.ui().Text1, &menuKey);
+            }
+            opened = QApplication::activePopupWidget();
+            if (opened) QCOMPARE(opened->window(), opened);  // a window of its own
+            f.press(key);
+            stillOpen = QApplication::activePopupWidget() == opened;
+            if (QWidget* open = QApplication::activePopupWidget()) open->close();
+        });
+
+        QVERIFY(opened);
+        QVERIFY(stillOpen);
+        QCOMPARE(seen.step, request);
+        if (request == 0) return;  // no request: the run still waits at minute 3
+        QCOMPARE(seen.minuteOfNextWait, 3 + request);
+    }
+
+    // Space on a focused step button steps, and the focus comes back to the button when the
+    // run waits again (disabling it had moved the focus on to the next control), so Space
+    // goes on stepping instead of ticking a check box.
+    void spaceOnAStepButtonKeepsStepping_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("request");
+        QTest::newRow("→") << "tugihe" << 1;
+        QTest::newRow("←") << "modoru" << -1;
+    }
+    void spaceOnAStepButtonKeepsStepping() {
+        QFETCH(QString, button);
+        QFETCH(int, request);
+        LessonFixture f;
+        auto* stepButton = qobject_cast<QPushButton*>(f.form.control(button.toLatin1().constData()));
+        QList<QWidget*> focusAtWaits;
+        int minuteAtTheEnd = -99;
+        ScriptedUser user(f);
+        const auto space = [&] {
+            focusAtWaits << QApplication::focusWidget();
+            f.press(Qt::Key_Space);
+        };
+        user.forward(5)
+            .then([&] {
+                f.form.setAttribute(Qt::WA_KeyboardFocusChange);
+                stepButton->setFocus(Qt::TabFocusReason);
+                f.press(Qt::Key_Space);
+            })
+            .then(space)
+            .then(space)
+            .then([&] {
+                focusAtWaits << QApplication::focusWidget();
+                minuteAtTheEnd = f.form.lesson().minute;
+            });
+        LessonFixture::click(f.form.ui().a2);
+
+        QCOMPARE(minuteAtTheEnd, 5 + 3 * request);
+        QCOMPARE(focusAtWaits, QList<QWidget*>(3, stepButton));
+        for (QCheckBox* box : {f.form.ui().iti, f.form.ui().atai2, f.form.ui().jikan, f.form.ui().atai}) QVERIFY(!box->isChecked());
+    }
+
+    // A run started right after a step takes the focus to Text5 and keeps it there.
+    void nextRunForgetsTheStepButton() {
+        LessonFixture f;
+        QWidget* focusAtFirstWait = nullptr;
+        ScriptedUser user(f);
+        user.then([&] {
+                f.form.ui().tugihe->setFocus(Qt::TabFocusReason);
+                f.press(Qt::Key_Space);
+                LessonFixture::click(f.form.ui().b2);
+            })
+            .then([&] { focusAtFirstWait = QApplication::focusWidget(); });
+        LessonFixture::click(f.form.ui().a2);
+        QCOMPARE(focusAtFirstWait, f.form.ui().Text5);
+    }
+
     void laterRequestOverwritesEarlier() {
         LessonFixture f;
         const RequestSeen seen = requestAtMinute3(f, [&] {
-            LessonFixture::click(f.form.tugihe);
+            LessonFixture::click(f.form.ui().tugihe);
             f.press(Qt::Key_Left);
         });
 
@@ -158,27 +258,27 @@ private slots:
     void leftBeforeARunIsForgottenByItsReset() {
         LessonFixture f;
         f.press(Qt::Key_Left);
-        QCOMPARE(f.form.step, -1);
+        QCOMPARE(f.form.lesson().step, -1);
         ScriptedUser user(f);  // no moves: the program ends at the first wait
 
-        LessonFixture::click(f.form.a2);
+        LessonFixture::click(f.form.ui().a2);
 
         // Minute 0 was processed going forward: its dot is drawn, not erased.
         QCOMPARE(f.pixel(70, 100), foreground);
-        QCOMPARE(f.form.minute, 0);
+        QCOMPARE(f.form.lesson().minute, 0);
     }
 
     void leftDuringAnAutomaticRunIsLost() {
         LessonFixture f;
         f.setSpeed("10");
-        f.platform.at([&] { return f.form.minute == 40; }, [&] { f.press(Qt::Key_Left); });
+        f.platform.at([&] { return f.form.lesson().minute == 40; }, [&] { f.press(Qt::Key_Left); });
 
-        LessonFixture::click(f.form.a1);
+        LessonFixture::click(f.form.ui().a1);
 
         QVERIFY(f.platform.allActionsDone());
-        QCOMPARE(f.form.minute, 81);
-        QCOMPARE(f.form.step, -1);
-        QVERIFY(!f.form.modoru->isEnabled());
+        QCOMPARE(f.form.lesson().minute, 81);
+        QCOMPARE(f.form.lesson().step, -1);
+        QVERIFY(!f.form.ui().modoru->isEnabled());
         QVERIFY(f.segmentIs({70, 100}, {710, 420}, foreground));
     }
 };

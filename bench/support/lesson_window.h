@@ -1,8 +1,8 @@
 // Small helpers for driving the lesson window in the benchmarks.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/qt_platform.h"
+#include "platform/qt/look.h"
+#include "platform/qt/qt_platform.h"
 #include "support/qt_bench.h"
 #include "window/main_window.h"
 
@@ -12,12 +12,24 @@
 
 namespace bench {
 
+namespace detail {
+struct OffscreenUnlessSet {
+    OffscreenUnlessSet() { useOffscreenUnlessSet(); }
+};
+}  // namespace detail
+
+// The application as the program sets itself up, offscreen unless the caller chose a platform.
+class LessonApplication : private detail::OffscreenUnlessSet, public QApplication {
+public:
+    LessonApplication(int& argc, char** argv) : QApplication(argc, argv) { lesson::configureApplication(*this); }
+};
+
 inline void checkAllIndicators(lesson::Form1& form) {
-    for (QCheckBox* box : {form.iti, form.atai2, form.jikan, form.atai}) box->setChecked(true);
+    for (QCheckBox* box : {form.ui().iti, form.ui().atai2, form.ui().jikan, form.ui().atai}) box->setChecked(true);
 }
 
 inline void setDisplaySpeed(lesson::Form1& form, int milliseconds) {
-    form.Combo1->setEditText(QString::number(milliseconds));
+    form.ui().Combo1->setEditText(QString::number(milliseconds));
 }
 
 // Shows a window and lets its first paint happen before anything is measured.

@@ -1,67 +1,61 @@
 #include "motion/indicators.h"
 
 #include "platform/conversions.h"
-#include "window/main_window.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 
 namespace lesson {
 
 namespace {
 
-QString text(std::int32_t number) { return QString::fromStdString(numberText(number)); }
 std::int16_t i16(int value) { return static_cast<std::int16_t>(value); }
-
-// Top and Left in form pixels; the window shows them at its scale.
-void setTop(Form1& form, QWidget& widget, int top) { form.moveTo(widget, {form.formPos(widget).x(), top}); }
-void setLeft(Form1& form, QWidget& widget, int left) { form.moveTo(widget, {left, form.formPos(widget).y()}); }
 
 }  // namespace
 
-void showMinute(Form1& form, std::int16_t t) { form.Text1->setText(text(t)); }
-
-void placePositionLine(Form1& form, Traveller who, const TravellerPoint& p, std::int16_t leftEnd) {
-    if (!form.iti->isChecked()) return;
-    LineControl& line = form.positionLine(who);
-    line.setX1(leftEnd);
-    line.setX2(p.x);
-    line.setY1(p.y);
-    line.setY2(p.y);
+LineName positionLineOf(Traveller who) {
+    switch (who) {
+    case Traveller::A: return LineName::Line4;
+    case Traveller::B: return LineName::Line3;
+    case Traveller::Bus: break;
+    }
+    return LineName::Line5;
 }
 
-void placePositionLabel(Form1& form, QLineEdit& label, const TravellerPoint& p) {
-    if (!form.atai2->isChecked()) return;
-    label.setText(text(p.value));
-    setTop(form, label, i16(p.y - 15));
-    setLeft(form, label, 0);
+void showMinute(LessonWindow& window, std::int16_t t) { window.setText(TextBox::Text1, numberText16(t)); }
+
+void placePositionLine(LessonWindow& window, Traveller who, const TravellerPoint& p, std::int16_t leftEnd) {
+    if (!window.isChecked(CheckBox::iti)) return;
+    window.setLine(positionLineOf(who), leftEnd, p.y, p.x, p.y);
 }
 
-void placeWaitingLabel(Form1& form, QLineEdit& label) {
-    if (!form.atai2->isChecked()) return;
-    label.setText(text(4000));
-    setTop(form, label, 85);
-    setLeft(form, label, 0);
+void placePositionLabel(LessonWindow& window, TextBox label, const TravellerPoint& p) {
+    if (!window.isChecked(CheckBox::atai2)) return;
+    window.setText(label, numberText16(p.value));
+    window.setTop(label, i16(p.y - 15));
+    window.setLeft(label, 0);
+}
+
+void placeWaitingLabel(LessonWindow& window, TextBox label) {
+    if (!window.isChecked(CheckBox::atai2)) return;
+    window.setText(label, numberText16(4000));
+    window.setTop(label, 85);
+    window.setLeft(label, 0);
 }
 
 void applyTopmostRule(std::optional<std::int16_t>& topmost, std::int16_t y) {
     if (!topmost || y < *topmost) topmost = y;
 }
 
-void placeTimeLine(Form1& form, std::int16_t t, std::int16_t topmost, std::int16_t lowerEnd) {
-    if (!form.jikan->isChecked()) return;
+void placeTimeLine(LessonWindow& window, std::int16_t t, std::int16_t topmost, std::int16_t lowerEnd) {
+    if (!window.isChecked(CheckBox::jikan)) return;
     const std::int16_t x = i16(8 * t + 70);
-    form.Line6->setX1(x);
-    form.Line6->setX2(x);
-    form.Line6->setY1(topmost);
-    form.Line6->setY2(lowerEnd);
+    window.setLine(LineName::Line6, x, topmost, x, lowerEnd);
 }
 
-void placeTimeLabel(Form1& form, std::int16_t t) {
-    if (!form.atai->isChecked()) return;
-    form.Text2->setText(text(t));
-    setTop(form, *form.Text2, 424);
-    setLeft(form, *form.Text2, i16(8 * t + 45));
+void placeTimeLabel(LessonWindow& window, std::int16_t t) {
+    if (!window.isChecked(CheckBox::atai)) return;
+    window.setText(TextBox::Text2, numberText16(t));
+    window.setTop(TextBox::Text2, 424);
+    window.setLeft(TextBox::Text2, i16(8 * t + 45));
 }
 
 }  // namespace lesson

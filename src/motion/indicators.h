@@ -4,29 +4,29 @@
 #pragma once
 
 #include "motion/travellers.h"
+#include "platform/lesson_window.h"
 
 #include <cstdint>
 #include <optional>
 
-class QLineEdit;
-
 namespace lesson {
 
-class Form1;
+// Each traveller's position line: Line4 for A, Line3 for B, Line5 for the bus.
+LineName positionLineOf(Traveller who);
 
 // Text1 shows the minute; always made.
-void showMinute(Form1& form, std::int16_t t);
+void showMinute(LessonWindow& window, std::int16_t t);
 // iti: the traveller's position line from X leftEnd to its point.
-void placePositionLine(Form1& form, Traveller who, const TravellerPoint& p, std::int16_t leftEnd);
+void placePositionLine(LessonWindow& window, Traveller who, const TravellerPoint& p, std::int16_t leftEnd);
 // atai2: the position value at the left edge of gamen, at the height of the point.
-void placePositionLabel(Form1& form, QLineEdit& label, const TravellerPoint& p);
+void placePositionLabel(LessonWindow& window, TextBox label, const TravellerPoint& p);
 // atai2: B waiting at 4000 m, where a position label at 4000 m stands.
-void placeWaitingLabel(Form1& form, QLineEdit& label);
+void placeWaitingLabel(LessonWindow& window, TextBox label);
 // The smallest Y among the travellers plotted in the minute so far.
 void applyTopmostRule(std::optional<std::int16_t>& topmost, std::int16_t y);
 // jikan: the time line at minute t, from the topmost Y down to lowerEnd.
-void placeTimeLine(Form1& form, std::int16_t t, std::int16_t topmost, std::int16_t lowerEnd);
+void placeTimeLine(LessonWindow& window, std::int16_t t, std::int16_t topmost, std::int16_t lowerEnd);
 // atai: the minute under the time axis.
-void placeTimeLabel(Form1& form, std::int16_t t);
+void placeTimeLabel(LessonWindow& window, std::int16_t t);
 
 }  // namespace lesson

@@ -1,10 +1,17 @@
 #include "platform/conversions.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
 namespace lesson {
+
+std::u16string numberText16(std::int32_t value) {
+    const std::string text = numberText(value);  // ASCII digits and signs
+    return {text.begin(), text.end()};
+}
 
 std::string numberText(std::int32_t value) {
     std::string digits = std::to_string(value);
@@ -81,9 +88,18 @@ double val(std::u16string_view text) {
     if (!seenNonZero) return 0.0;
 
     double magnitude = 0.0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), magnitude);
     (void)end;
-    if (error == std::errc::result_out_of_range) {
+    const bool outOfRange = error == std::errc::result_out_of_range;
+#else
+    // The browser build's C++ library reads no floating-point text with from_chars; strtod
+    // reads the same plain ASCII (the "C" locale is the only one there).
+    errno = 0;
+    magnitude = std::strtod(number.c_str(), nullptr);
+    const bool outOfRange = errno == ERANGE;
+#endif
+    if (outOfRange) {
         // Decimal order of magnitude tells overflow from underflow.
         const long long order = (integerDigits > 0 ? integerDigits : -leadingFractionZeros) + exponent;
         magnitude = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;

@@ -9,6 +9,7 @@ namespace lesson {
 
 // Str: the decimal digits after one blank, or after the minus sign when negative (" 25", "-1").
 std::string numberText(std::int32_t value);
+std::u16string numberText16(std::int32_t value);  // the same, for controls and Print
 
 // Val: the number the text begins with, 0 when it begins with none. Leading blanks are
 // skipped; a sign, digits, a decimal point and an exponent (E or D) are read up to the first

@@ -1,17 +1,14 @@
 // The automatic runs: paced by the clock at the display speed of Combo1.
 #include "platform/conversions.h"
+#include "runs/lesson.h"
 #include "runs/minute.h"
 #include "runs/run.h"
-#include "window/main_window.h"
-
-#include <QComboBox>
-#include <QLineEdit>
 
 #include <algorithm>
 
 namespace lesson {
 
-void Form1::pause(std::int32_t milliseconds) {
+void Lesson::pause(std::int32_t milliseconds) {
     const std::int32_t start = platform_.tickCount();
     std::int32_t last = start;
     // The test looks at the reading taken before the latest pump, as the original loop did;
@@ -23,25 +20,21 @@ void Form1::pause(std::int32_t milliseconds) {
     }
 }
 
-std::int32_t Form1::displaySpeed() const {
-    const QString text = Combo1->currentText();
-    return nearestInt32(val(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                static_cast<std::size_t>(text.size()))));
-}
+std::int32_t Lesson::displaySpeed() const { return nearestInt32(val(window_.combo1Text())); }
 
-void playAutomatically(Form1& form, const Scenario& scenario) {
-    form.reset();
-    form.Text5->setFocus();
+void playAutomatically(Lesson& lesson, const Scenario& scenario) {
+    lesson.reset();
+    lesson.window().focusText5();
     RunState state;
     for (const Phase& phase : scenario.phases) {
         state.beginPhase(phase);
-        form.minute = phase.first;
+        lesson.minute = phase.first;
         // A nested handler may move `minute`; the loop goes on from whatever it left.
-        while (form.minute <= phase.last) {
-            processMinute(form, scenario, phase, state);
-            form.pause(form.displaySpeed());
-            if (form.ended()) return;
-            ++form.minute;
+        while (lesson.minute <= phase.last) {
+            processMinute(lesson, scenario, phase, state);
+            lesson.pause(lesson.displaySpeed());
+            if (lesson.ended()) return;
+            ++lesson.minute;
         }
     }
 }

@@ -1,35 +1,30 @@
 // The manual runs: one minute forward or back on each step request.
+#include "runs/lesson.h"
 #include "runs/minute.h"
 #include "runs/run.h"
-#include "window/main_window.h"
-
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace lesson {
 
-void playManually(Form1& form, const Scenario& scenario) {
+void playManually(Lesson& lesson, const Scenario& scenario) {
+    LessonWindow& window = lesson.window();
     const Phase& phase = scenario.phases.front();
-    form.reset();
-    form.Text5->setFocus();
-    form.forgetStepFocus();
+    lesson.reset();
+    window.focusText5();
     RunState state;
     state.beginPhase(phase);
-    form.minute = phase.first;
-    while (phase.first <= form.minute && form.minute <= phase.last) {
-        processMinute(form, scenario, phase, state);
-        form.step = 0;
-        form.tugihe->setEnabled(true);
-        form.modoru->setEnabled(true);
-        form.returnStepFocus();
+    lesson.minute = phase.first;
+    while (phase.first <= lesson.minute && lesson.minute <= phase.last) {
+        processMinute(lesson, scenario, phase, state);
+        lesson.step = 0;
+        window.setEnabled(StepButton::tugihe, true);
+        window.setEnabled(StepButton::modoru, true);
         // No time-out: only a step request (or the end of the program) ends the wait.
-        while (form.step == 0 && !form.ended()) form.platform().doEvents(-1);
-        if (form.ended()) return;
-        form.minute = static_cast<std::int16_t>(form.minute + form.step);
+        while (lesson.step == 0 && !lesson.ended()) lesson.platform().doEvents(-1);
+        if (lesson.ended()) return;
+        lesson.minute = static_cast<std::int16_t>(lesson.minute + lesson.step);
     }
-    form.tugihe->setEnabled(false);
-    form.modoru->setEnabled(false);
-    form.forgetStepFocus();
+    window.setEnabled(StepButton::tugihe, false);
+    window.setEnabled(StepButton::modoru, false);
 }
 
 }  // namespace lesson

@@ -9,7 +9,7 @@
 
 namespace lesson {
 
-class Form1;
+class Lesson;
 
 // What a running handler keeps to itself: each traveller's previous point, its point of the
 // current minute and the topmost Y. A nested run has its own, so it never touches these.
@@ -21,8 +21,8 @@ struct RunState {
     void beginPhase(const Phase& phase);
 };
 
-// Makes the updates of `phase` for form.minute. Segments: an automatic run always draws in
+// Makes the updates of `phase` for lesson.minute. Segments: an automatic run always draws in
 // the foreground colour; a manual one draws when step is 1 and erases when it is -1.
-void processMinute(Form1& form, const Scenario& scenario, const Phase& phase, RunState& state);
+void processMinute(Lesson& lesson, const Scenario& scenario, const Phase& phase, RunState& state);
 
 }  // namespace lesson

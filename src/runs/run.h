@@ -1,13 +1,13 @@
-// The two loops that play a scenario row; Form1::run picks one by the row's pace.
+// The two loops that play a scenario row; Lesson::run picks one by the row's pace.
 #pragma once
 
 #include "runs/scenarios.h"
 
 namespace lesson {
 
-class Form1;
+class Lesson;
 
-void playAutomatically(Form1& form, const Scenario& scenario);
-void playManually(Form1& form, const Scenario& scenario);
+void playAutomatically(Lesson& lesson, const Scenario& scenario);
+void playManually(Lesson& lesson, const Scenario& scenario);
 
 }  // namespace lesson

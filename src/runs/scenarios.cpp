@@ -1,8 +1,6 @@
 #include "runs/scenarios.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 namespace lesson {
 
@@ -18,7 +16,7 @@ constexpr Minutes walking{10, 63};                                      // B on 
 // One traveller alone: its position label comes last, after the time label.
 std::vector<Step> alone(Traveller who) {
     return {{MinuteDisplay}, {Plot, who}, {Topmost, who}, {PositionLine, who}, {TimeLine}, {TimeLabel},
-            {PositionLabel, who, Box::Text3}};
+            {PositionLabel, who, TextBox::Text3}};
 }
 
 // B alone in one loop: minutes 0..9 are its waiting phase.
@@ -29,8 +27,8 @@ std::vector<Step> bWaitingThenAlone() {
             {.what = PositionLine, .who = B, .when = walking},
             {.what = TimeLine, .when = walking},
             {TimeLabel},
-            {.what = PositionLabel, .who = B, .box = Box::Text3, .when = walking},
-            {.what = WaitingLabel, .who = B, .box = Box::Text3, .when = waiting}};
+            {.what = PositionLabel, .who = B, .box = TextBox::Text3, .when = walking},
+            {.what = WaitingLabel, .who = B, .box = TextBox::Text3, .when = waiting}};
 }
 
 // A and B: each position label follows its position line; the topmost Y rule comes before
@@ -40,12 +38,12 @@ std::vector<Step> aAndB() {
             {Plot, A},
             {Topmost, A},
             {PositionLine, A},
-            {PositionLabel, A, Box::Text3},
-            {.what = WaitingLabel, .who = B, .box = Box::Text4, .when = waiting},
+            {PositionLabel, A, TextBox::Text3},
+            {.what = WaitingLabel, .who = B, .box = TextBox::Text4, .when = waiting},
             {.what = Plot, .who = B, .when = walking},
             {.what = Topmost, .who = B, .when = walking},
             {.what = PositionLine, .who = B, .when = walking},
-            {.what = PositionLabel, .who = B, .box = Box::Text4, .when = walking},
+            {.what = PositionLabel, .who = B, .box = TextBox::Text4, .when = walking},
             {TimeLine},
             {TimeLabel}};
 }
@@ -53,15 +51,15 @@ std::vector<Step> aAndB() {
 // A and the bus: the topmost Y rule comes after the bus's indicators.
 std::vector<Step> aAndBus() {
     return {{MinuteDisplay}, {Plot, A},   {Topmost, A},
-            {PositionLine, A}, {PositionLabel, A, Box::Text3},
-            {Plot, Bus},     {PositionLine, Bus}, {PositionLabel, Bus, Box::Text4},
+            {PositionLine, A}, {PositionLabel, A, TextBox::Text3},
+            {Plot, Bus},     {PositionLine, Bus}, {PositionLabel, Bus, TextBox::Text4},
             {Topmost, Bus},  {TimeLine},  {TimeLabel}};
 }
 
 // button, pace, phases {first, last, updates}, position lines from X, time line down to Y
 const std::vector<Scenario> table = {
     {"a1", Automatic, {{0, 80, alone(A)}}, 70, 420},
-    {"b1", Automatic, {{0, 9, {{MinuteDisplay}, {TimeLabel}, {WaitingLabel, B, Box::Text3}}}, {10, 63, alone(B)}},
+    {"b1", Automatic, {{0, 9, {{MinuteDisplay}, {TimeLabel}, {WaitingLabel, B, TextBox::Text3}}}, {10, 63, alone(B)}},
      0, 440},
     {"bus1", Automatic, {{0, 80, alone(Bus)}}, 0, 440},
     {"ab1", Automatic, {{0, 80, aAndB()}}, 0, 420},
@@ -85,11 +83,5 @@ std::vector<Traveller> Phase::plotted() const {
 }
 
 std::span<const Scenario> scenarios() { return table; }
-
-const Scenario& scenario(const char* button) {
-    for (const Scenario& row : table)
-        if (std::strcmp(row.button, button) == 0) return row;
-    std::abort();  // no such run button: a programming error
-}
 
 }  // namespace lesson

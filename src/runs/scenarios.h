@@ -5,6 +5,7 @@
 #pragma once
 
 #include "motion/travellers.h"
+#include "platform/lesson_window.h"
 
 #include <cstdint>
 #include <limits>
@@ -26,7 +27,6 @@ enum class Update {
     TimeLabel,
 };
 
-enum class Box { Text3, Text4 };  // the first and the second traveller's position label
 
 // The minutes in which an update is made (inclusive); by default every minute.
 struct Minutes {
@@ -38,7 +38,7 @@ struct Minutes {
 struct Step {
     Update what;
     Traveller who = Traveller::A;
-    Box box = Box::Text3;
+    TextBox box = TextBox::Text3;  // Text3 the first traveller's position label, Text4 the second's
     Minutes when = {};
 };
 
@@ -58,6 +58,5 @@ struct Scenario {
 };
 
 std::span<const Scenario> scenarios();
-const Scenario& scenario(const char* button);
 
 }  // namespace lesson

@@ -1,7 +1,7 @@
 #include "web/web_window.h"
 
 #include "runs/scenarios.h"
-#include "window/layout.h"
+#include "platform/layout.h"
 
 #include <emscripten.h>
 

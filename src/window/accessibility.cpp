@@ -2,6 +2,8 @@
 
 #include "window/main_window.h"
 
+#include "platform/qt/look.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,8 +14,6 @@ namespace lesson {
 
 namespace {
 
-QString qs(const char16_t* text) { return QString::fromUtf16(text); }
-
 void name(QWidget* widget, const char16_t* text, const char16_t* description = nullptr) {
     widget->setAccessibleName(qs(text));
     if (description) widget->setAccessibleDescription(qs(description));
@@ -23,10 +23,10 @@ void name(QWidget* widget, const char16_t* text, const char16_t* description = n
 // ab1, a2 and ab2 are not children of their frame, so only the description tells the group.
 void describeRunButtons(Form1& form) {
     const std::pair<QPushButton*, const char16_t*> buttons[] = {
-        {form.a1, u"自動：Ａさん"},         {form.b1, u"自動：Ｂさん"},  {form.bus1, u"自動：バス"},
-        {form.ab1, u"自動：Ａさん・Ｂさん"}, {form.abus1, u"自動：Ａさん・バス"},
-        {form.a2, u"手動：Ａさん"},         {form.b2, u"手動：Ｂさん"},  {form.bus2, u"手動：バス"},
-        {form.ab2, u"手動：Ａさん・Ｂさん"}, {form.abus2, u"手動：Ａさん・バス"},
+        {form.ui().a1, u"自動：Ａさん"},         {form.ui().b1, u"自動：Ｂさん"},  {form.ui().bus1, u"自動：バス"},
+        {form.ui().ab1, u"自動：Ａさん・Ｂさん"}, {form.ui().abus1, u"自動：Ａさん・バス"},
+        {form.ui().a2, u"手動：Ａさん"},         {form.ui().b2, u"手動：Ｂさん"},  {form.ui().bus2, u"手動：バス"},
+        {form.ui().ab2, u"手動：Ａさん・Ｂさん"}, {form.ui().abus2, u"手動：Ａさん・バス"},
     };
     for (const auto& [button, description] : buttons) button->setAccessibleDescription(qs(description));
 }
@@ -36,35 +36,35 @@ void describeRunButtons(Form1& form) {
 void describeForAssistiveTechnology(Form1& form) {
     // The check boxes' stored captions ("Check1", ...) are never shown; the labels beside them
     // name a row and a column each, which a screen reader does not combine.
-    name(form.iti, u"位置の線を表示");
-    name(form.atai2, u"位置の値を表示");
-    name(form.jikan, u"時間の線を表示");
-    name(form.atai, u"時間の値を表示");
-    form.Label7->setBuddy(form.iti);
-    form.Label19->setBuddy(form.atai2);
-    form.Label9->setBuddy(form.jikan);
-    form.Label10->setBuddy(form.atai);
+    name(form.ui().iti, u"位置の線を表示");
+    name(form.ui().atai2, u"位置の値を表示");
+    name(form.ui().jikan, u"時間の線を表示");
+    name(form.ui().atai, u"時間の値を表示");
+    form.ui().Label7->setBuddy(form.ui().iti);
+    form.ui().Label19->setBuddy(form.ui().atai2);
+    form.ui().Label9->setBuddy(form.ui().jikan);
+    form.ui().Label10->setBuddy(form.ui().atai);
 
-    name(form.tugihe, u"1分進める", u"手動のときは右矢印キーでも進めます");
-    name(form.modoru, u"1分戻す", u"手動のときは左矢印キーでも戻せます");
-    form.syoki->setAccessibleDescription(qs(u"グラフを消して最初の画面に戻す"));
+    name(form.ui().tugihe, u"1分進める", u"手動のときは右矢印キーでも進めます");
+    name(form.ui().modoru, u"1分戻す", u"手動のときは左矢印キーでも戻せます");
+    form.ui().syoki->setAccessibleDescription(qs(u"グラフを消して最初の画面に戻す"));
     describeRunButtons(form);
 
-    name(form.Text1, u"Ａさんが出発してからの時間（分）");
-    form.Label1->setBuddy(form.Text1);
-    name(form.Combo1, u"表示速度（ミリ秒）", u"自動のとき1分進むのにかける時間");
+    name(form.ui().Text1, u"Ａさんが出発してからの時間（分）");
+    form.ui().Label1->setBuddy(form.ui().Text1);
+    name(form.ui().Combo1, u"表示速度（ミリ秒）", u"自動のとき1分進むのにかける時間");
     // On Linux Qt reads an editable combo box's text as its name; the field it edits and the
     // label relation carry the name instead.
-    if (QLineEdit* field = form.Combo1->lineEdit()) name(field, u"表示速度（ミリ秒）");
-    form.Label3->setBuddy(form.Combo1);
+    if (QLineEdit* field = form.ui().Combo1->lineEdit()) name(field, u"表示速度（ミリ秒）");
+    form.ui().Label3->setBuddy(form.ui().Combo1);
 
-    name(form.gamen, u"グラフ",
+    name(form.ui().gamen, u"グラフ",
          u"横軸はＡさんが出発してからの時間（分）、縦軸は道のり（m）。Ａさん、Ｂさん、バスの進み方を線で表す");
-    name(form.Text2, u"時間の値（分）");
-    name(form.Text3, u"位置の値（m）");
-    name(form.Text4, u"二つ目の位置の値（m）");
+    name(form.ui().Text2, u"時間の値（分）");
+    name(form.ui().Text3, u"位置の値（m）");
+    name(form.ui().Text4, u"二つ目の位置の値（m）");
     // Every run moves the focus here, out of sight: the name tells what the keys do now.
-    name(form.Text5, u"グラフの実行中", u"手動のときは右矢印キーで1分進め、左矢印キーで1分戻す");
+    name(form.ui().Text5, u"グラフの実行中", u"手動のときは右矢印キーで1分進め、左矢印キーで1分戻す");
 }
 
 }  // namespace lesson

@@ -1,11 +1,13 @@
 #include "window/main_window.h"
 
-#include "platform/caption_fit.h"
-#include "platform/key_codes.h"
-#include "platform/lesson_style.h"
+#include "platform/qt/caption_fit.h"
+#include "platform/qt/key_codes.h"
+#include "platform/qt/lesson_style.h"
+#include "platform/qt/look.h"
 #include "runs/scenarios.h"
 #include "window/accessibility.h"
-#include "window/layout.h"
+#include "platform/layout.h"
+#include "window/graph_picture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,8 +26,6 @@
 namespace lesson {
 
 namespace {
-
-QString qs(const char16_t* text) { return QString::fromUtf16(text); }
 
 QRect pixelRect(const layout::Control& row) {
     return {layout::pixels(row.left), layout::pixels(row.top), layout::pixels(row.width), layout::pixels(row.height)};
@@ -108,12 +108,16 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
 
 }  // namespace
 
-Form1::Form1(Platform& platform) : platform_(platform) {
+Form1::Form1(Platform& platform) : lesson_(*this, platform) {
     setObjectName(QStringLiteral("Form1"));
     buildFromLayout();
     describeForAssistiveTechnology(*this);
     bindEvents();
-    load();
+    // Load: key preview on (every key press reaches keyDown before the focused control), then
+    // the lesson's own part. Both scale modes are pixels by construction.
+    qApp->installEventFilter(this);
+    lesson_.load();
+    new GraphPicture(*this, *ui_.gamen);  // Ctrl+C and gamen's menu; a child of the window
 }
 
 Form1::~Form1() = default;
@@ -132,9 +136,10 @@ void Form1::buildFromLayout() {
     for (const layout::Control& row : layout::controls()) {
         QWidget* container = controls_.at(row.container);
         QWidget* widget = makeControl(row, container);
-        const CaptionFit fit = row.kind == layout::Kind::Label || row.kind == layout::Kind::Frame ? CaptionFit::Box
-                               : row.kind == layout::Kind::CommandButton                        ? CaptionFit::ButtonFace
-                                                                                               : CaptionFit::None;
+        const CaptionFit fit = row.kind == layout::Kind::Label && row.autoSize ? CaptionFit::AutoSizedBox
+                               : row.kind == layout::Kind::Label || row.kind == layout::Kind::Frame ? CaptionFit::Box
+                               : row.kind == layout::Kind::CommandButton ? CaptionFit::ButtonFace
+                                                                         : CaptionFit::None;
         place(widget, container, pixelRect(row), qs(row.caption), fit);
         controls_[row.name] = widget;
         if (widget->focusPolicy() != Qt::NoFocus) focusOrder.emplace_back(row.tabIndex, widget);
@@ -144,54 +149,55 @@ void Form1::buildFromLayout() {
     for (std::size_t i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
 
-    Label6 = find<QLabel>("Label6");
-    Label4 = find<QLabel>("Label4");
-    Label1 = find<QLabel>("Label1");
-    Label2 = find<QLabel>("Label2");
-    Label7 = find<QLabel>("Label7");
-    Label19 = find<QLabel>("Label19");
-    Label9 = find<QLabel>("Label9");
-    Label10 = find<QLabel>("Label10");
-    Label3 = find<QLabel>("Label3");
-    Label5 = find<QLabel>("Label5");
-    Text1 = find<QLineEdit>("Text1");
-    Text2 = find<QLineEdit>("Text2");
-    Text3 = find<QLineEdit>("Text3");
-    Text4 = find<QLineEdit>("Text4");
-    Text5 = find<QLineEdit>("Text5");
-    syoki = find<QPushButton>("syoki");
-    a1 = find<QPushButton>("a1");
-    b1 = find<QPushButton>("b1");
-    bus1 = find<QPushButton>("bus1");
-    ab1 = find<QPushButton>("ab1");
-    abus1 = find<QPushButton>("abus1");
-    a2 = find<QPushButton>("a2");
-    b2 = find<QPushButton>("b2");
-    bus2 = find<QPushButton>("bus2");
-    ab2 = find<QPushButton>("ab2");
-    abus2 = find<QPushButton>("abus2");
-    modoru = find<QPushButton>("modoru");
-    tugihe = find<QPushButton>("tugihe");
-    end = find<QPushButton>("end");
-    Frame1 = find<QGroupBox>("Frame1");
-    Frame2 = find<QGroupBox>("Frame2");
-    iti = find<QCheckBox>("iti");
-    atai2 = find<QCheckBox>("atai2");
-    jikan = find<QCheckBox>("jikan");
-    atai = find<QCheckBox>("atai");
-    Combo1 = find<QComboBox>("Combo1");
-    gamen = find<Surface>("gamen");
+    ui_.Label6 = find<QLabel>("Label6");
+    ui_.Label4 = find<QLabel>("Label4");
+    ui_.Label1 = find<QLabel>("Label1");
+    ui_.Label2 = find<QLabel>("Label2");
+    ui_.Label7 = find<QLabel>("Label7");
+    ui_.Label19 = find<QLabel>("Label19");
+    ui_.Label9 = find<QLabel>("Label9");
+    ui_.Label10 = find<QLabel>("Label10");
+    ui_.Label3 = find<QLabel>("Label3");
+    ui_.Label5 = find<QLabel>("Label5");
+    ui_.Text1 = find<QLineEdit>("Text1");
+    ui_.Text2 = find<QLineEdit>("Text2");
+    ui_.Text3 = find<QLineEdit>("Text3");
+    ui_.Text4 = find<QLineEdit>("Text4");
+    ui_.Text5 = find<QLineEdit>("Text5");
+    ui_.syoki = find<QPushButton>("syoki");
+    ui_.a1 = find<QPushButton>("a1");
+    ui_.b1 = find<QPushButton>("b1");
+    ui_.bus1 = find<QPushButton>("bus1");
+    ui_.ab1 = find<QPushButton>("ab1");
+    ui_.abus1 = find<QPushButton>("abus1");
+    ui_.a2 = find<QPushButton>("a2");
+    ui_.b2 = find<QPushButton>("b2");
+    ui_.bus2 = find<QPushButton>("bus2");
+    ui_.ab2 = find<QPushButton>("ab2");
+    ui_.abus2 = find<QPushButton>("abus2");
+    ui_.modoru = find<QPushButton>("modoru");
+    ui_.tugihe = find<QPushButton>("tugihe");
+    ui_.end = find<QPushButton>("end");
+    ui_.Frame1 = find<QGroupBox>("Frame1");
+    ui_.Frame2 = find<QGroupBox>("Frame2");
+    ui_.iti = find<QCheckBox>("iti");
+    ui_.atai2 = find<QCheckBox>("atai2");
+    ui_.jikan = find<QCheckBox>("jikan");
+    ui_.atai = find<QCheckBox>("atai");
+    ui_.Combo1 = find<QComboBox>("Combo1");
+    ui_.gamen = find<Surface>("gamen");
 
+    std::map<std::string, LineControl*> lineControls;
     for (const layout::Line& row : layout::lines()) {
-        LineControl& line = gamen->addLineControl(row.borderColor, row.borderWidth, layout::pixels(row.x1),
+        LineControl& line = ui_.gamen->addLineControl(row.borderColor, row.borderWidth, layout::pixels(row.x1),
                                                   layout::pixels(row.y1), layout::pixels(row.x2),
                                                   layout::pixels(row.y2));
-        lineControls_[row.name] = &line;
+        lineControls[row.name] = &line;
     }
-    Line3 = lineControls_.at("Line3");
-    Line4 = lineControls_.at("Line4");
-    Line5 = lineControls_.at("Line5");
-    Line6 = lineControls_.at("Line6");
+    ui_.Line3 = lineControls.at("Line3");
+    ui_.Line4 = lineControls.at("Line4");
+    ui_.Line5 = lineControls.at("Line5");
+    ui_.Line6 = lineControls.at("Line6");
 }
 
 template <typename T>
@@ -206,36 +212,19 @@ QWidget* Form1::control(const char* name) const {
     return found == controls_.end() ? nullptr : found->second;
 }
 
-LineControl& Form1::positionLine(Traveller who) const {
-    switch (who) {
-    case Traveller::A: return *Line4;
-    case Traveller::B: return *Line3;
-    case Traveller::Bus: break;
-    }
-    return *Line5;
-}
-
 void Form1::bindEvents() {
     for (const Scenario& scenario : scenarios())
-        connect(find<QPushButton>(scenario.button), &QPushButton::clicked, this, [this, &scenario] { run(scenario); });
-    connect(syoki, &QPushButton::clicked, this, &Form1::reset);
-    connect(tugihe, &QPushButton::clicked, this, &Form1::tugiheClick);
-    connect(modoru, &QPushButton::clicked, this, &Form1::modoruClick);
-    connect(end, &QPushButton::clicked, this, &Form1::endProgram);
-}
-
-void Form1::load() {
-    // Both scale modes are pixels by construction: every position here is a pixel.
-    keyPreview_ = true;
-    qApp->installEventFilter(this);
-    Text1->setText(QStringLiteral("0"));
-    reset();
+        connect(find<QPushButton>(scenario.button), &QPushButton::clicked, this,
+                [this, &scenario] { lesson_.run(scenario); });
+    connect(ui_.syoki, &QPushButton::clicked, this, [this] { lesson_.reset(); });
+    connect(ui_.tugihe, &QPushButton::clicked, this, [this] { lesson_.tugiheClick(); });
+    connect(ui_.modoru, &QPushButton::clicked, this, [this] { lesson_.modoruClick(); });
+    connect(ui_.end, &QPushButton::clicked, this, &Form1::endProgram);
 }
 
 void Form1::endProgram() {
-    if (ended_) return;
-    ended_ = true;
-    platform_.quit();
+    if (lesson_.ended()) return;
+    lesson_.end();
     close();
 }
 
@@ -268,12 +257,12 @@ bool leadsTo(const QWidget* widget, const QWidget* window) {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: the window sees each key press once, before the control with the focus,
     // which still receives it. Qt offers a press to its receiver first, then its parents.
-    if (keyPreview_ && !ended_ && event->type() == QEvent::KeyPress) {
+    if (!lesson_.ended() && event->type() == QEvent::KeyPress) {
         QWidget* target = keyReceiver();
         if (!target) target = this;
         if (watched == target && leadsTo(target, this)) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            keyDown(windowsKeyCode(key->key()), shiftState(key->modifiers()));
+            lesson_.keyDown(windowsKeyCode(key->key()), shiftState(key->modifiers()));
             // For the projector: F11 toggles full screen, Escape leaves it.
             if (key->key() == Qt::Key_F11) toggleFullScreen();
             if (key->key() == Qt::Key_Escape && isFullScreen()) showNormal();

@@ -1,26 +1,32 @@
-// The one window of the lesson, `Form1`: its controls under their layout names, the two
-// form-level integers, the handlers and the window's own procedures.
+// The one window of the lesson on the desktop, `Form1`: the controls of the stored layout,
+// shown at the window's scale, and the lesson (runs/lesson.h) that works on them.
 //
-// Layers, from the bottom up:
-//   platform/  the seam to Qt: conversions, clock and event pump (Platform), the drawing
-//              surface `gamen` and the line controls;
-//   window/    this object: built from the layout table, Load, reset and the graph frame;
-//   motion/    where each traveller is at each minute, and the indicators that follow them;
-//   runs/      the ten runs as rows of one table, driven by one automatic and one manual loop.
+// Layers, from the bottom up; each includes only what lies below it:
+//   platform/     the seam: number conversions, the clock and event pump (Platform), the
+//                 drawing surface and LessonWindow, what the lesson needs of a window; no Qt.
+//   platform/qt/  their Qt implementations: QtPlatform, the Surface widget and its line
+//                 controls, the look (colours, fonts, style, captions fitted, icon), key codes.
+//   motion/       travellers and scales; the indicators, on LessonWindow. No Qt.
+//   runs/         Lesson: `minute`, `step`, the handlers, reset and the graph frame, the ten
+//                 runs as rows of one table played by one automatic and one manual loop. No Qt.
+//   window/       this window: built from the layout table (layout), shown at any scale
+//                 (form_scale, scaling), key preview and closing (here), names for screen
+//                 readers (accessibility).
 // Everything runs on the GUI thread. A run is one long click handler that pumps events while
 // it waits, so every other handler, runs included, can run nested inside it.
 #pragma once
 
-#include "platform/controls.h"
+#include "platform/lesson_window.h"
 #include "platform/platform.h"
-#include "platform/surface.h"
-#include "motion/travellers.h"
+#include "platform/qt/line_control.h"
+#include "platform/qt/surface.h"
+#include "runs/lesson.h"
 #include "window/form_scale.h"
 
 #include <QWidget>
 
-#include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -32,58 +38,55 @@ class QPushButton;
 
 namespace lesson {
 
-struct Scenario;
-
-class Form1 final : public QWidget {
+class Form1 final : public QWidget, public LessonWindow {
 public:
     // Builds the window from the layout and performs Load; the caller shows it.
     explicit Form1(Platform& platform);
     ~Form1() override;
 
-    // Form-level state, in the order of declaration of the original form.
-    std::int16_t step = 0;    // step request of a manual run: 1 forward, -1 back, 0 none yet
-    std::int16_t minute = 0;  // minute of the run in progress (drawgraph counts with it too)
+    Lesson& lesson() { return lesson_; }
+    const Lesson& lesson() const { return lesson_; }
 
-    // Controls, under their layout names.
-    QLabel *Label6, *Label4, *Label1, *Label2, *Label7, *Label19, *Label9, *Label10, *Label3, *Label5;
-    QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5;
-    QPushButton *syoki, *a1, *b1, *bus1, *ab1, *abus1, *a2, *b2, *bus2, *ab2, *abus2, *modoru, *tugihe, *end;
-    QGroupBox *Frame1, *Frame2;
-    QCheckBox *iti, *atai2, *jikan, *atai;
-    QComboBox* Combo1;
-    Surface* gamen;
-    LineControl *Line3, *Line4, *Line5;  // element 1 of each one-element control array
-    LineControl* Line6;
+    // The controls under their layout names, for the window's own files, tests and tools.
+    struct Controls {
+        // Labels: Label6 and Label4 the heading, Label1 and Label2 around Text1, Label7,
+        // Label19, Label9 and Label10 name the check boxes, Label3 the speed box, Label5 "(分)".
+        QLabel *Label6, *Label4, *Label1, *Label2, *Label7, *Label19, *Label9, *Label10, *Label3, *Label5;
+        // Text1 the minute display; Text2 the time label; Text3 and Text4 the position labels
+        // of the first and the second traveller; Text5 takes the focus during a run, unseen.
+        QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5;
+        // syoki 初期 "初期画面" reset; the run buttons, 1 for 自動 automatic and 2 for 手動
+        // manual; modoru 戻る "←" and tugihe 次へ "→" the steps; end "終  了".
+        QPushButton *syoki, *a1, *b1, *bus1, *ab1, *abus1, *a2, *b2, *bus2, *ab2, *abus2, *modoru, *tugihe, *end;
+        QGroupBox *Frame1, *Frame2;  // "自動" and "手動"
+        // iti 位置 position lines, atai2 their 値 values; jikan 時間 time line, atai its 値 value.
+        QCheckBox *iti, *atai2, *jikan, *atai;
+        QComboBox* Combo1;  // 表示速度, the display speed
+        Surface* gamen;     // 画面, the graph
+        // Line4 A's position line, Line3 B's, Line5 the bus's (each element 1 of a one-element
+        // control array); Line6 the time line.
+        LineControl *Line3, *Line4, *Line5, *Line6;
+    };
+    const Controls& ui() const { return ui_; }
 
     // Any control of the layout by its name (nullptr for the line controls).
     QWidget* control(const char* name) const;
-    LineControl& positionLine(Traveller who) const;
 
-    // Handlers and procedures of the window.
-    void load();
-    void reset();  // the Click of syoki
-    void drawgraph();
-    void redrawgrid();
-    void tugiheClick();
-    void modoruClick();
-    void keyDown(std::int16_t keyCode, std::int16_t shift);
-    // A step button that had the focus when its request disabled it takes the focus back
-    // when a manual run enables the buttons again, so that Space goes on stepping.
-    void returnStepFocus();
-    void forgetStepFocus() { stepFocus_ = nullptr; }
-    void run(const Scenario& scenario);  // the Click of a run button
-    void pause(std::int32_t milliseconds);
-    std::int32_t displaySpeed() const;
+    // LessonWindow: the lesson's view of the controls, in form pixels.
+    DrawingSurface& gamen() override;
+    void setText(TextBox box, std::u16string_view text) override;
+    void setTop(TextBox box, int top) override;
+    void setLeft(TextBox box, int left) override;
+    void setLine(LineName line, float x1, float y1, float x2, float y2) override;
+    void moveLabel5(int left, int top) override;
+    bool isChecked(CheckBox box) const override;
+    std::u16string combo1Text() const override;
+    void setEnabled(StepButton button, bool enabled) override;
+    using QWidget::setEnabled;
+    void focusText5() override;
 
-    // The Click of `end`, and closing the window: the program ends. Every wait returns at
-    // once and every run returns at its next check; then the main loop returns 0.
-    void endProgram();
-    bool ended() const { return ended_; }
-
-    Platform& platform() const { return platform_; }
-
-    // Where a control lies in form pixels, relative to its container. The lesson places its
-    // controls only through these; the window shows them at its current scale.
+    // Where a control lies in form pixels, relative to its container; the window shows it at
+    // its current scale.
     QPoint formPos(const QWidget& control) const;
     void moveTo(QWidget& control, QPoint formPos);
 
@@ -94,14 +97,20 @@ public:
     void fitToAvailableScreen();
     void toggleFullScreen();
 
+    // The Click of `end`, and closing the window: the lesson ends (every wait returns at
+    // once, every run returns at its next check), the window closes, the main loop returns 0.
+    void endProgram();
+    bool ended() const { return lesson_.ended(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // How a caption is fitted, at every scale: to the control's box, or inside a button's edge.
-    enum class CaptionFit { None, Box, ButtonFace };
+    // How a caption is fitted, at every scale: to the control's box (an auto-sized label's
+    // box also reaching down to the caption's ink), or inside a button's edge.
+    enum class CaptionFit { None, Box, AutoSizedBox, ButtonFace };
     // A control's stored place and font, from which it is shown at any scale.
     struct Placement {
         QWidget* control;
@@ -120,16 +129,17 @@ private:
     void bindEvents();
     template <typename T>
     T* find(const char* name) const;
+    QLineEdit* textBox(TextBox box) const;
 
-    Platform& platform_;
-    bool ended_ = false;
-    bool keyPreview_ = false;
-    QPushButton* stepFocus_ = nullptr;
+    Lesson lesson_;
+    Controls ui_{};
     std::map<std::string, QWidget*> controls_;
-    std::map<std::string, LineControl*> lineControls_;
     std::vector<Placement> placements_;  // containers before their children
     std::map<const QWidget*, std::size_t> placementOf_;
     FormScale scale_;
+    // A step button that the keyboard used: it takes the focus back when the buttons are
+    // enabled again at the next wait (disabling it moved the focus on).
+    QPushButton* stepFocus_ = nullptr;
 };
 
 }  // namespace lesson

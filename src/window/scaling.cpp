@@ -2,8 +2,8 @@
 // one mapping of FormScale; the lesson itself never sees anything but form pixels.
 #include "window/main_window.h"
 
-#include "platform/caption_fit.h"
-#include "platform/lesson_style.h"
+#include "platform/qt/caption_fit.h"
+#include "platform/qt/lesson_style.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -61,6 +61,14 @@ void Form1::showAtScale(const Placement& placement) {
     switch (placement.fit) {
     case CaptionFit::None: placement.control->setFont(font); break;
     case CaptionFit::Box: placement.control->setFont(fitCaptionFont(font, placement.caption, shown.width())); break;
+    case CaptionFit::AutoSizedBox: {
+        const QFont fitted = fitCaptionFont(font, placement.caption, shown.width());
+        placement.control->setFont(fitted);
+        // It grows down as far as its caption's ink ("(分)"'s parentheses), never wider.
+        const int depth = captionDepth(fitted, placement.caption);
+        if (depth > shown.height()) placement.control->resize(shown.width(), depth);
+        break;
+    }
     case CaptionFit::ButtonFace:
         placement.control->setFont(font);
         placement.control->setFont(fitCaptionFont(font, placement.caption, buttonCaptionWidth(*placement.control)));

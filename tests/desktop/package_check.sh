@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package of a build tree, unpacks it into a scratch root, checks where its
-# files went and what it depends on, then starts the unpacked program under a private Xvfb,
+# Builds the Debian package of a build tree, lets lintian judge it (no error, no warning),
+# unpacks it into a scratch root, checks where its files went, what it depends on and how its
+# program was built, then starts the unpacked program under a private Xvfb,
 # finds its window by the caption and ends it with its "終  了" button.
 # Usage: package_check.sh <build dir> <application id> [cpack]
 set -euo pipefail
@@ -31,22 +32,56 @@ debs=("$scratch"/out/*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one .deb, found: ${debs[*]}"
 deb=${debs[0]}
 
+# Info tags (such as the .comment section that strip keeps) are no fault of the package.
+lintian --tag-display-limit 0 --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log" >&2; fail "lintian"; }
+
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins fonts-ipafont-gothic; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libc6 qt6-qpa-plugins fonts-ipafont-gothic; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 
+# On a Wayland session Qt's own plugin gives a native window.
+[[ $(dpkg-deb -f "$deb" Recommends) == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland"
+version=$(dpkg-deb -f "$deb" Version)
+
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+doc=usr/share/doc/park-to-station
 for file in usr/bin/park-to-station \
             "usr/share/applications/$app_id.desktop" \
             "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
-            "usr/share/metainfo/$app_id.metainfo.xml"; do
+            "usr/share/metainfo/$app_id.metainfo.xml" \
+            "$doc/copyright" "$doc/changelog.gz" \
+            usr/share/man/man1/park-to-station.1.gz usr/share/man/ja/man1/park-to-station.1.gz; do
   [[ -f $root/$file ]] || fail "not in the package: /$file"
 done
 [[ -x $root/usr/bin/park-to-station ]] || fail "the program is not executable"
-grep -qx "Exec=park-to-station" "$root/usr/share/applications/$app_id.desktop" ||
-  fail "the menu entry does not start the installed program"
+desktop=$root/usr/share/applications/$app_id.desktop
+grep -qx "Exec=park-to-station" "$desktop" || fail "the menu entry does not start the installed program"
+grep -qx "Exec=park-to-station --fullscreen" "$desktop" || fail "the menu entry has no full-screen action"
+
+# The copyright file is machine-readable and says MIT (Expat in Debian's words).
+head -n1 "$root/$doc/copyright" |
+  grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+  fail "copyright is not in the machine-readable format"
+grep -qx "License: Expat" "$root/$doc/copyright" || fail "copyright names no MIT (Expat) licence"
+grep -q "Permission is hereby granted, free of charge" "$root/$doc/copyright" || fail "copyright lacks the licence text"
+grep -qx "  <project_license>MIT</project_license>" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the metainfo does not say MIT"
+# The newest changelog entry is this version.
+zcat "$root/$doc/changelog.gz" | head -n1 | grep -q "^park-to-station ($version) " ||
+  fail "changelog.gz does not begin with version $version"
+for page in usr/share/man/man1/park-to-station.1.gz usr/share/man/ja/man1/park-to-station.1.gz; do
+  zcat "$root/$page" | grep -q "^\.B .*fullscreen" || fail "/$page does not describe --fullscreen"
+done
+
+# Stripped, position-independent, relocations read-only and bound at start-up.
+program=$root/usr/bin/park-to-station
+readelf -h "$program" | grep -q "Type:.*DYN" || fail "the program is not position-independent"
+! readelf -S "$program" | grep -q "\.symtab" || fail "the program is not stripped"
+readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations"
+readelf -d "$program" | grep -Eq "FLAGS.*(BIND_NOW| NOW)" || fail "the program is not linked with -z now"
 
 # -displayfd picks a free display and tells its number once the server is ready.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &

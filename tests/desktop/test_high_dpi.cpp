@@ -37,9 +37,9 @@ private slots:
     void layoutKeepsItsLogicalSize() {
         LessonFixture f;
         QCOMPARE(f.form.size(), QSize(1023, 618));
-        QCOMPARE(f.form.gamen->geometry(), QRect(208, 64, 801, 481));
-        QCOMPARE(f.form.gamen->image().size(), QSize(801 * ratio, 481 * ratio));
-        QCOMPARE(f.form.gamen->image().devicePixelRatio(), qreal(ratio));
+        QCOMPARE(f.form.ui().gamen->geometry(), QRect(208, 64, 801, 481));
+        QCOMPARE(f.form.ui().gamen->image().size(), QSize(801 * ratio, 481 * ratio));
+        QCOMPARE(f.form.ui().gamen->image().devicePixelRatio(), qreal(ratio));
     }
 
     // A grid line of pen width 2 is 4 device pixels wide, with nothing in between green and
@@ -59,7 +59,7 @@ private slots:
         QFETCH(QPoint, across);
         QFETCH(int, deviceWidth);
         LessonFixture f;
-        const QImage& image = f.form.gamen->image();
+        const QImage& image = f.form.ui().gamen->image();
         QPoint at = logical * ratio;
         QCOMPARE(image.pixel(at), gridGreen);
         QCOMPARE(runLength(image, at, across, gridGreen), deviceWidth);
@@ -70,10 +70,10 @@ private slots:
     // What is painted on screen holds the image's device pixels one to one.
     void paintedAtDeviceResolution() {
         LessonFixture f;
-        const QImage painted = f.form.gamen->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(painted.size(), f.form.gamen->image().size());
+        const QImage painted = f.form.ui().gamen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(painted.size(), f.form.ui().gamen->image().size());
         const QRect aboveTheUnitLabel(0, 0, 801 * ratio, 420 * ratio);  // Label5 is painted over the image
-        QCOMPARE(painted.copy(aboveTheUnitLabel), f.form.gamen->image().copy(aboveTheUnitLabel));
+        QCOMPARE(painted.copy(aboveTheUnitLabel), f.form.ui().gamen->image().copy(aboveTheUnitLabel));
     }
 
     // A slanted stroke has edges finer than a logical pixel: a 1x image blown up would show
@@ -134,13 +134,13 @@ private slots:
             else if (pressed == 3) f.form.endProgram();
             ++pressed;
         };
-        LessonFixture::click(f.form.a2);
-        QCOMPARE(f.form.minute, 1);
+        LessonFixture::click(f.form.ui().a2);
+        QCOMPARE(f.form.lesson().minute, 1);
         // A goes 4 pixels down a minute: minute 1 ends at (78, 104), minute 2 at (86, 108); the
         // first segment's round cap reaches X 80.5.
         for (int x = 81 * ratio; x < 92 * ratio; ++x)
             for (int y = 102 * ratio; y < 114 * ratio; ++y)
-                QVERIFY2(f.form.gamen->image().pixel(x, y) == background, qPrintable(QString("%1,%2").arg(x).arg(y)));
+                QVERIFY2(f.form.ui().gamen->image().pixel(x, y) == background, qPrintable(QString("%1,%2").arg(x).arg(y)));
         QVERIFY(f.segmentIs({72, 101}, {75, 102}, foreground));
     }
 };

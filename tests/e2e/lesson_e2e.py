@@ -6,10 +6,14 @@ Each scenario starts a fresh Xvfb and program, acts through the X server as a pe
 and reads what shows from screenshots. Exit status 0 when the scenario holds.
 """
 
+import os
+import signal
 import sys
+import tempfile
 import time
 
-from xsession import LessonSession, SessionError, CLIENT_SIZE, gamen_to_window
+from xsession import (LessonSession, SessionError, CLIENT_SIZE, GAMEN_ORIGIN, gamen_to_window, ppm_of,
+                      wait_until)
 
 WINDOW_GREEN = (0, 128, 0)
 GAMEN_BACKGROUND = (255, 255, 192)
@@ -121,6 +125,123 @@ def scenario_close_during_run(session):
     expect_clean_exit(session)
 
 
+def scenario_sigterm_during_run(session):
+    """SIGTERM, as a logout sends it, while an automatic run pauses between minutes."""
+    start_run_of_a(session)
+    session.process.send_signal(signal.SIGTERM)
+    expect_clean_exit(session)
+
+
+def scenario_sigint_in_nested_manual_wait(session):
+    """Ctrl+C in the terminal (SIGINT) while a manual run waits inside another manual run's wait."""
+    session.click("a2")
+    wait_for(session, lambda shot: is_dark(gamen_pixel(shot, (70, 100))), 10, "the manual run's first dot")
+    for _ in range(5):
+        session.click("tugihe")
+    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 5), 10, "A's line to minute 5")
+    # The nested run resets the graph and waits at its own minute 0.
+    session.click("ab2")
+    wait_for(session, lambda shot: not is_dark(gamen_pixel(shot, A_LINE[0][1])), 10, "the nested run's reset")
+    session.process.send_signal(signal.SIGINT)
+    expect_clean_exit(session)
+
+
+GAMEN_SIZE = (801, 481)
+
+
+def gamen_on_screen(session):
+    shot = session.screenshot()
+    x0, y0 = GAMEN_ORIGIN
+    return [[shot.pixel(x0 + x, y0 + y) for x in range(GAMEN_SIZE[0])] for y in range(GAMEN_SIZE[1])]
+
+
+def check_shows_gamen(picture, on_screen, what):
+    check((picture.width, picture.height) == GAMEN_SIZE,
+          f"{what} is {picture.width}x{picture.height}, the graph is {GAMEN_SIZE[0]}x{GAMEN_SIZE[1]}")
+    differing = [(x, y) for y in range(GAMEN_SIZE[1]) for x in range(GAMEN_SIZE[0])
+                 if picture.pixel(x, y) != on_screen[y][x]]
+    check(not differing, f"{what} differs from the graph on screen at {len(differing)} pixels, "
+                         f"first at {differing[:3]}")
+
+
+def run_with_indicators(session):
+    for box in ("iti", "atai2", "jikan", "atai"):
+        session.click(box)
+    session.type_speed("10")
+    session.click("ab1")
+    # B's line reaches its end at minute 63; the time value then stands at 80.
+    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 15, "the whole run")
+
+
+def copied_picture(session):
+    png = wait_until(lambda: session.clipboard("image/png"), 10, "an image/png on the clipboard")
+    check(png.startswith(b"\x89PNG"), "the clipboard's image/png is no PNG")
+    return png
+
+
+def scenario_copy_graph(session):
+    """Ctrl+C after a run with every indicator: the clipboard holds the graph as it shows."""
+    run_with_indicators(session)
+    on_screen = gamen_on_screen(session)
+    session.key("ctrl+c")
+    check_shows_gamen(ppm_of(copied_picture(session)), on_screen, "the copied picture")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+SAVE_DIALOG = "グラフを画像として保存"
+FAILURE_MESSAGE = "グラフの保存"
+# The dialog opens in the home folder (there is no Pictures folder in it) with this name.
+SAVED_NAME = "グラフ.png"
+
+
+def save_through_menu(session, before_saving=lambda: None):
+    """Right-click on the graph, the menu's second entry, and the dialog's proposal taken."""
+    before = session.program_windows()
+    session.right_click_at(*gamen_to_window(600, 300))
+    wait_until(lambda: session.program_windows() - before, 10, "the graph's menu")
+    session.tool("xdotool", "key", "Down", "Down", "Return")
+    dialog = wait_until(lambda: session.find_windows(SAVE_DIALOG), 10, "the save dialog")[0]
+    before_saving()
+    session.tool("xdotool", "windowfocus", "--sync", dialog)
+    session.tool("xdotool", "key", "Return")
+
+
+def scenario_save_graph(session):
+    """The menu saves the graph as a PNG that shows it as on screen and equals the copied one."""
+    folder = session.program_env["HOME"]
+    run_with_indicators(session)
+    on_screen = gamen_on_screen(session)
+    save_through_menu(session)
+    path = os.path.join(folder, SAVED_NAME)
+    wait_until(lambda: os.path.exists(path), 10, "the saved file")
+    session.key("ctrl+c")
+    copied = ppm_of(copied_picture(session))
+    check(sorted(os.listdir(folder)) == [SAVED_NAME], f"the folder holds {sorted(os.listdir(folder))}")
+    with open(path, "rb") as saved:
+        saved_picture = ppm_of(saved.read())
+    check_shows_gamen(saved_picture, on_screen, "the saved picture")
+    check(copied.pixels == saved_picture.pixels, "the saved picture differs from the copied one")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def scenario_save_graph_unwritable(session):
+    """The folder goes away while the dialog is open (a USB stick pulled out): a message, and
+    no file anywhere."""
+    home = session.program_env["HOME"]
+    run_with_indicators(session)
+    save_through_menu(session, before_saving=lambda: os.rmdir(home))
+    message = wait_until(lambda: session.find_windows(FAILURE_MESSAGE), 10, "the failure message")[0]
+    parent = os.path.dirname(home)
+    check(os.listdir(parent) == [], f"files were written beside the folder: {os.listdir(parent)}")
+    session.tool("xdotool", "windowfocus", "--sync", message)
+    session.tool("xdotool", "key", "Return")
+    wait_until(lambda: not session.find_windows(FAILURE_MESSAGE), 10, "the message to close")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 def a_point(t):
     """A's line at minute t, in gamen's pixels."""
     return (70 + 8 * t, 100 + 4 * t)
@@ -174,12 +295,66 @@ def scenario_small_screen(session):
     expect_clean_exit(session)
 
 
+def scenario_fullscreen(session):
+    """`--fullscreen` on a 1920 x 1080 projector: the window covers the screen, the form at the
+    largest scale, centred."""
+    _, _, width, height = session.geometry()
+    check((width, height) == (1920, 1080), f"full screen window is {width}x{height}")
+    scale = session.scale()
+    check(abs(scale.factor - 1080 / 618) < 1e-3, f"scale {scale.factor:.3f}, expected {1080 / 618:.3f}")
+    shot = session.screenshot()
+    check(scaled_pixel(shot, scale, (150, 300)) == GRID_GREEN, "the grid line of minute 10 is not at its scaled place")
+    check(shot.pixel(10, 540) == WINDOW_GREEN, "the margin left of the form is not the form's green")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def a_segment_middle(minute):
+    """The middle of A's segment from minute - 1 to the minute: off every grid line for
+    minutes 1 to 9, and clear of the round ends that a step back erases."""
+    return (66 + 8 * minute, 98 + 4 * minute)
+
+
+def scenario_manual_steps(session):
+    """A manual run of A stepped through the X server: Right, a click on "→", Shift+Left and a
+    click on "←", each exactly one minute forward or back."""
+    session.click("a2")
+    wait_for(session, lambda shot: is_dark(gamen_pixel(shot, (70, 100))), 10, "A's first dot")
+
+    def reached(minute):
+        def shows(shot):
+            return (all(is_dark(gamen_pixel(shot, a_segment_middle(t))) for t in range(1, minute + 1))
+                    and not is_dark(gamen_pixel(shot, a_segment_middle(minute + 1))))
+        return shows
+
+    for action, minute in (("Right", 1), ("tugihe", 2), ("shift+Left", 1), ("modoru", 0)):
+        if action in ("tugihe", "modoru"):
+            session.click(action)
+        else:
+            session.key(action)
+        wait_for(session, reached(minute), 10, f"minute {minute} after {action}")
+        time.sleep(0.3)  # a second step, if one were made, would show by now
+        check(reached(minute)(session.screenshot()), f"{action} made more than one step")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+# Each scenario, and the options of its session (the screen's size, the command line).
 SCENARIOS = {
     "run-and-end": (scenario_run_and_end, {}),
     "end-during-run": (scenario_end_during_run, {}),
     "close-during-run": (scenario_close_during_run, {}),
+    "manual-steps": (scenario_manual_steps, {}),
     "resize-and-step-back": (scenario_resize_and_step_back, {}),
     "small-screen": (scenario_small_screen, {"screen": "1024x600"}),
+    # Full screen is the window manager's to grant (_NET_WM_STATE_FULLSCREEN).
+    "fullscreen": (scenario_fullscreen, {"screen": "1920x1080", "arguments": ["--fullscreen"],
+                                         "window_manager": ["matchbox-window-manager"]}),
+    "sigterm-during-run": (scenario_sigterm_during_run, {}),
+    "sigint-in-nested-manual-wait": (scenario_sigint_in_nested_manual_wait, {}),
+    "copy-graph": (scenario_copy_graph, {}),
+    "save-graph": (scenario_save_graph, {}),
+    "save-graph-unwritable": (scenario_save_graph_unwritable, {}),
 }
 
 
@@ -189,9 +364,12 @@ def main(argv):
         return 2
     program, name = argv[1], argv[2]
     try:
-        scenario, options = SCENARIOS[name]
-        with LessonSession(program, **options) as session:
-            scenario(session)
+        with tempfile.TemporaryDirectory() as scratch:
+            home = os.path.join(scratch, "home")
+            os.mkdir(home)
+            scenario, options = SCENARIOS[name]
+            with LessonSession(program, program_env={"HOME": home}, **options) as session:
+                scenario(session)
     except (CheckFailed, SessionError) as failure:
         print(f"FAIL {name}: {failure}", file=sys.stderr)
         return 1

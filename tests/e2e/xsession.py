@@ -25,6 +25,7 @@ CONTROLS = {
     "tugihe": (104, 432, 65, 33),
     "modoru": (32, 432, 61, 33),
     "ab1": (24, 216, 81, 41),
+    "ab2": (16, 384, 81, 41),
     "end": (904, 560, 105, 33),
     "Combo1": (120, 572, 49, 21),
     "iti": (96, 488, 17, 17),
@@ -88,14 +89,24 @@ class Screenshot:
         return tuple(self.pixels[offset:offset + 3])
 
 
+def ppm_of(image_file_bytes):
+    """Any image file ImageMagick reads, as a Screenshot."""
+    ppm = subprocess.run(["convert", "-", "-depth", "8", "ppm:-"], input=image_file_bytes,
+                         capture_output=True, timeout=30, check=True).stdout
+    return Screenshot(ppm)
+
+
 class LessonSession:
     """Starts Xvfb on a free display and the program on it; stops both on exit."""
 
-    def __init__(self, program, screen="1280x800", arguments=()):
+    def __init__(self, program, program_env=None, arguments=(), screen="1280x800", window_manager=None):
         self.program = program
-        self.screen = screen
-        self.arguments = list(arguments)
+        self.window_manager = window_manager  # a command, for the scenarios that need one
+        self.program_env = program_env or {}  # set for the program only, not for the tools
+        self.arguments = list(arguments)      # its command line, such as ["--fullscreen"]
+        self.screen = screen                  # the X screen's size
         self.xvfb = None
+        self.manager = None
         self.process = None
         self.window = None
         self._runtime_dir = tempfile.mkdtemp(prefix="pts-e2e-")
@@ -105,6 +116,10 @@ class LessonSession:
         # CTest's output pipe open until its time-out.
         try:
             self._start_xvfb()
+            if self.window_manager:
+                self.manager = subprocess.Popen(self.window_manager, env=self._environment(),
+                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(0.5)  # it must own the screen before the window maps
             self._start_program()
         except BaseException:
             self.__exit__(None, None, None)
@@ -112,7 +127,7 @@ class LessonSession:
         return self
 
     def __exit__(self, *exc):
-        for process in (self.process, self.xvfb):
+        for process in (self.process, self.manager, self.xvfb):
             if process and process.poll() is None:
                 process.kill()
                 process.wait(timeout=10)
@@ -139,7 +154,8 @@ class LessonSession:
         return env
 
     def _start_program(self):
-        self.process = subprocess.Popen([self.program, *self.arguments], env=self._environment())
+        self.process = subprocess.Popen([self.program, *self.arguments],
+                                        env=dict(self._environment(), **self.program_env))
         self.window = wait_until(self._find_window, 20, f"a window named {CAPTION!r}", 0.2)
         # Mapped is not yet painted: wait for the window colour to show.
         wait_until(lambda: self.screenshot().pixel(4, 4) == (0, 128, 0), 10, "the window to be painted")
@@ -198,6 +214,33 @@ class LessonSession:
         self.click("Combo1")
         self.tool("xdotool", "key", "ctrl+a", "BackSpace")
         self.tool("xdotool", "type", text)
+
+    def key(self, *keys):
+        """Keys pressed at the keyboard, with the window holding the input focus."""
+        self.tool("xdotool", "windowfocus", "--sync", self.window)
+        self.tool("xdotool", "key", "--clearmodifiers", *keys)
+
+    def right_click_at(self, x, y):
+        self.tool("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "3")
+
+    def find_windows(self, name):
+        """Ids of the visible windows whose name is exactly `name`."""
+        return self.tool("xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(name) + "$",
+                         check=False).split()
+
+    def program_windows(self):
+        """Ids of the program's visible windows (its popups and dialogs included), by class."""
+        return set(self.tool("xdotool", "search", "--onlyvisible", "--class", "park-to-station",
+                             check=False).split())
+
+    def clipboard(self, target):
+        """The clipboard's content of the given type, as bytes (empty when it offers none)."""
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], env=self._environment(),
+                                capture_output=True, timeout=30)
+        return result.stdout if result.returncode == 0 else b""
+
+    def clipboard_targets(self):
+        return self.clipboard("TARGETS").decode(errors="replace").split()
 
     def request_close(self):
         """Asks the window to close the way a window manager does: a WM_DELETE_WINDOW client message."""

@@ -3,12 +3,27 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <cmath>
 
 namespace lesson::testing {
+
+QPushButton* buttonNamed(const Form1& form, const QString& name) {
+    auto* found = qobject_cast<QPushButton*>(form.control(name.toLatin1().constData()));
+    if (!found) qFatal("no button %s", qPrintable(name));
+    return found;
+}
+
+QString describe(const LineControl& line) {
+    return QString("(%1, %2)-(%3, %4)").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
+}
+
+QString describe(const QLineEdit& box) {
+    return QString("\"%1\" at (%2, %3)").arg(box.text()).arg(box.x()).arg(box.y());
+}
 
 LessonFixture::LessonFixture() : owned(std::make_unique<Form1>(platform)), form(*owned) {
     form.show();
@@ -20,18 +35,21 @@ LessonFixture::~LessonFixture() = default;
 
 void LessonFixture::click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+QWidget* LessonFixture::keyboardTarget() {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
 void LessonFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = keyboardTarget();
     QTest::keyClick(target ? target : &form, key, modifiers);
 }
 
-void LessonFixture::setSpeed(const QString& text) { form.Combo1->setEditText(text); }
+void LessonFixture::setSpeed(const QString& text) { form.ui().Combo1->setEditText(text); }
 
-QRgb LessonFixture::pixel(int x, int y) const {
-    const QImage& image = form.gamen->image();
-    const qreal ratio = image.devicePixelRatio();
-    return image.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
-}
+QRgb LessonFixture::pixel(int x, int y) const { return pixelAt(form.ui().gamen->image(), {x, y}); }
 
 bool LessonFixture::segmentIs(QPoint p, QPoint q, QRgb colour) const {
     const int steps = std::max(std::abs(q.x() - p.x()), std::abs(q.y() - p.y()));
@@ -44,8 +62,14 @@ bool LessonFixture::segmentIs(QPoint p, QPoint q, QRgb colour) const {
     return true;
 }
 
+LineControl& LessonFixture::line(LineName name) const {
+    const Form1::Controls& ui = form.ui();
+    LineControl* const lines[] = {ui.Line3, ui.Line4, ui.Line5, ui.Line6};
+    return *lines[static_cast<int>(name)];
+}
+
 bool LessonFixture::manualRunWaits() const {
-    return form.step == 0 && form.tugihe->isEnabled() && form.modoru->isEnabled();
+    return form.lesson().step == 0 && form.ui().tugihe->isEnabled() && form.ui().modoru->isEnabled();
 }
 
 }  // namespace lesson::testing

@@ -60,12 +60,6 @@ private:
     std::deque<std::function<void()>> moves_;
 };
 
-// A pixel of an image at a position of gamen, as LessonFixture::pixel reads it.
-inline QRgb pixelAt(const QImage& image, QPoint p) {
-    const qreal ratio = image.devicePixelRatio();
-    return image.pixel(static_cast<int>(p.x() * ratio), static_cast<int>(p.y() * ratio));
-}
-
 // The positions of gamen whose pixel differs between two images of it.
 inline QList<QPoint> changedPixels(const QImage& before, const QImage& after) {
     QList<QPoint> changed;

@@ -1,4 +1,4 @@
-#include "window/layout.h"
+#include "platform/layout.h"
 
 #include <array>
 
@@ -68,7 +68,7 @@ constexpr std::array lineRows = {
 
 constexpr std::array<const char16_t*, 6> comboRows = {u"10", u"50", u"100", u"150", u"200", u"250"};
 
-constexpr Window windowRow{u"３.１次関数 (by Tovrin)", green, 15345, 9270, 120, 435};
+constexpr Window windowRow{u"３.１次関数 (by Tovrin)", green, 15345, 9270};
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The stored layout of the window: every control as one row of data, in twips relative to
-// its container (15 twips to the pixel), as the window is built from it.
+// its container (15 twips to the pixel), as each front end builds its window from it. No Qt.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ struct Control {
     double fontPoints;  // 0: the default font
     bool bold;
     bool alignRight;  // text boxes: Alignment 1
-    bool autoSize;    // labels
+    bool autoSize;    // labels: the box grows down to its caption's ink, never wider
 };
 
 struct Line {
@@ -38,7 +38,6 @@ struct Window {
     const char16_t* caption;
     std::uint32_t backColor;
     int clientWidth, clientHeight;  // twips
-    int left, top;                  // twips, a design position only
 };
 
 const Window& window();

@@ -1,4 +1,6 @@
-#include "platform/surface.h"
+#include "platform/qt/surface.h"
+
+#include "platform/qt/look.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -54,7 +56,7 @@ void Surface::print(std::u16string_view text) {
     // printed at X 0 end left of the position axis at X 69, as the layout intends.
     font.setStretch(85);
     keep(Text{QPointF(currentX_, currentY_), font, colourFromBgr(foreColor_).rgb(),
-               QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))});
+               qs(text)});
 }
 
 void Surface::keep(Operation operation) {

@@ -7,8 +7,8 @@
 // every erase stroke again meeting exactly the pixels of the stroke it erases.
 #pragma once
 
-#include "platform/controls.h"
 #include "platform/drawing_surface.h"
+#include "platform/qt/line_control.h"
 
 #include <QFont>
 #include <QImage>

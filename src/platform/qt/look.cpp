@@ -1,6 +1,4 @@
-#include "platform/controls.h"
-
-#include "platform/surface.h"
+#include "platform/qt/look.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +7,10 @@
 #include <cmath>
 
 namespace lesson {
+
+QString qs(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QColor colourFromBgr(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
@@ -31,31 +33,11 @@ QFont lessonFont(double points, bool bold) {
     return font;
 }
 
-LineControl::LineControl(Surface* canvas, QColor borderColor, int borderWidth, float x1, float y1, float x2,
-                         float y2)
-    : canvas_(canvas), borderColor_(borderColor), borderWidth_(borderWidth), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
-
-QRect LineControl::bounds() const {
-    const int pad = borderWidth_;
-    const QRect ends = QRect(QPoint(static_cast<int>(std::floor(std::min(x1_, x2_))),
-                                    static_cast<int>(std::floor(std::min(y1_, y2_)))),
-                             QPoint(static_cast<int>(std::ceil(std::max(x1_, x2_))),
-                                    static_cast<int>(std::ceil(std::max(y1_, y2_)))));
-    return ends.adjusted(-pad, -pad, pad, pad);
-}
-
-void LineControl::move(float& coordinate, float value) {
-    if (coordinate == value) return;
-    const QRect before = bounds();
-    coordinate = value;
-    if (canvas_) canvas_->updateFormArea(before.united(bounds()));
-}
-
 }  // namespace lesson
 
-#include "platform/app_icon.h"
-#include "platform/caption_fit.h"
-#include "platform/lesson_style.h"
+#include "platform/qt/app_icon.h"
+#include "platform/qt/caption_fit.h"
+#include "platform/qt/lesson_style.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "platform/lesson_style.h"
+#include "platform/qt/lesson_style.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -34,9 +34,9 @@ int LessonStyle::edgeWidth(const QStyleOption* option, const QWidget* widget) co
     return std::max(1, proxy()->pixelMetric(PM_DefaultFrameWidth, option, widget));
 }
 
-void LessonStyle::drawButtonFace(const QStyleOption& option, QPainter& painter) const {
+void LessonStyle::drawButtonFace(const QStyleOption& option, QPainter& painter, const QWidget* widget) const {
     const QRect r = option.rect;
-    const int edge = edgeWidth(&option, nullptr);
+    const int edge = edgeWidth(&option, widget);
     const bool sunken = option.state & (State_Sunken | State_On);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -68,7 +68,8 @@ void LessonStyle::drawDisabledCaption(const QStyleOption& option, QPainter& pain
     QStyleOptionButton etched = *button;
     const QPalette::ColorGroup group = etched.palette.currentColorGroup();
     etched.palette.setColor(group, QPalette::ButtonText, raisedLight);
-    etched.rect.translate(1, 1);
+    const int edge = edgeWidth(&option, widget);
+    etched.rect.translate(edge, edge);
     QProxyStyle::drawControl(CE_PushButtonLabel, &etched, &painter, widget);
     etched.rect = button->rect;
     etched.palette.setColor(group, QPalette::ButtonText, disabledCaption);
@@ -80,7 +81,7 @@ void LessonStyle::drawControl(ControlElement element, const QStyleOption* option
     if (isGraphicalButton(widget) && option && painter) {
         switch (element) {
         case CE_PushButtonBevel:
-            drawButtonFace(*option, *painter);
+            drawButtonFace(*option, *painter, widget);
             return;
         case CE_PushButton:
             if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
@@ -101,6 +102,15 @@ void LessonStyle::drawControl(ControlElement element, const QStyleOption* option
         default: break;
         }
     }
+    if (element == CE_CheckBox && qobject_cast<const QCheckBox*>(widget) && option && painter) {
+        // Qt's own drawing asks the base style for the indicator's place, not us.
+        if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option); box && !roomForCaption(*box, widget)) {
+            QStyleOptionButton indicator = *box;
+            indicator.rect = proxy()->subElementRect(SE_CheckBoxIndicator, option, widget);
+            proxy()->drawPrimitive(PE_IndicatorCheckBox, &indicator, painter, widget);
+            return;
+        }
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
@@ -109,11 +119,10 @@ void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
     // A face with taller line metrics than the lesson's font (Noto Sans CJK: 1.16 em above
     // the baseline) would push the ideographs out of boxes sized for 0.88 em: place the text
     // by the lesson's line instead. The clip grows with the rectangle; the widget still clips.
-    const QFontMetrics metrics = painter->fontMetrics();
-    const int em = QFontInfo(painter->font()).pixelSize();
-    const int above = metrics.ascent() - static_cast<int>(std::lround(designAscent * em));
     QRect placed = rect;
-    if (above > 1) {
+    if (const int above = extraAscent(painter->font()); above > 0) {
+        const QFontMetrics metrics = painter->fontMetrics();
+        const int em = QFontInfo(painter->font()).pixelSize();
         const int below = std::max(0, metrics.descent() - static_cast<int>(std::lround(designDescent * em)));
         placed.adjust(0, -above, 0, below);
     }
@@ -122,12 +131,17 @@ void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
 
 QRect LessonStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
     QRect r = QProxyStyle::subElementRect(element, option, widget);
-    if (element == SE_CheckBoxIndicator && option && qobject_cast<const QCheckBox*>(widget)) {
+    if (element == SE_CheckBoxIndicator && option && qobject_cast<const QCheckBox*>(widget) &&
+        !roomForCaption(*option, widget)) {
         // A check box with room for its box alone shows the box in the middle of its colour.
-        const int room = r.width() + proxy()->pixelMetric(PM_CheckBoxLabelSpacing, option, widget);
-        if (option->rect.width() < room) r.moveLeft(option->rect.left() + (option->rect.width() - r.width()) / 2);
+        r.moveLeft(option->rect.left() + (option->rect.width() - r.width()) / 2);
     }
     return r;
+}
+
+bool LessonStyle::roomForCaption(const QStyleOption& option, const QWidget* widget) const {
+    const int box = proxy()->pixelMetric(PM_IndicatorWidth, &option, widget);
+    return option.rect.width() >= box + proxy()->pixelMetric(PM_CheckBoxLabelSpacing, &option, widget);
 }
 
 void LessonStyle::polish(QWidget* widget) {
@@ -207,6 +221,13 @@ QRect LessonStyle::subControlRect(ComplexControl control, const QStyleOptionComp
     QStyleOptionComboBox atFormSize = *combo;
     atFormSize.rect = scaledRect(combo->rect, 1.0 / scale);
     return scaledRect(QProxyStyle::subControlRect(control, &atFormSize, subControl, widget), scale);
+}
+
+int extraAscent(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int em = QFontInfo(font).pixelSize();
+    const int above = metrics.ascent() - static_cast<int>(std::lround(designAscent * em));
+    return above > 1 ? above : 0;
 }
 
 int buttonCaptionWidth(const QWidget& button) {

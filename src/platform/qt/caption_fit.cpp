@@ -1,16 +1,26 @@
-#include "platform/caption_fit.h"
+#include "platform/qt/caption_fit.h"
+
+#include "platform/qt/lesson_style.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lesson {
 
 namespace {
 
-int advance(const QFont& font, const QString& caption) { return QFontMetrics(font).horizontalAdvance(caption); }
+// From the first letter to the end of the last: Qt's advance counts the letter spacing after
+// the last letter too, where it is no ink.
+int advance(const QFont& font, const QString& caption) {
+    const int spacing = font.letterSpacingType() == QFont::AbsoluteSpacing
+                            ? static_cast<int>(std::floor(font.letterSpacing()))
+                            : 0;
+    return QFontMetrics(font).horizontalAdvance(caption) - spacing;
+}
 
 // Synthetic condensing beyond this reads badly; smaller letters are better then.
 constexpr int narrowestStretch = 50;
@@ -22,9 +32,11 @@ QFont fitCaptionFont(const QFont& font, const QString& caption, int width) {
     int wide = advance(fitted, caption);
     if (wide <= width || width <= 0 || caption.isEmpty()) return fitted;
 
-    // Qt applies no word spacing to U+3000, so the letter spacing closes a spaced caption up.
-    if (caption.contains(u' ') || caption.contains(u'\u3000')) {
-        fitted.setLetterSpacing(QFont::AbsoluteSpacing, static_cast<qreal>(width - wide) / caption.size());
+    // Qt applies no word spacing to U+3000, so the letter spacing closes a spaced caption up,
+    // spread over the gaps between the letters.
+    if (caption.size() > 1 && (caption.contains(u' ') || caption.contains(u'\u3000'))) {
+        const qreal spacing = static_cast<qreal>(width - wide) / (caption.size() - 1);
+        fitted.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
         wide = advance(fitted, caption);
         if (wide <= width) return fitted;
     }
@@ -44,6 +56,11 @@ QFont fitCaptionFont(const QFont& font, const QString& caption, int width) {
         wide = advance(fitted, caption);
     }
     return fitted;
+}
+
+int captionDepth(const QFont& font, const QString& caption) {
+    const QFontMetrics metrics(font);
+    return metrics.ascent() - extraAscent(font) + metrics.tightBoundingRect(caption).bottom() + 1;
 }
 
 QString missingJapaneseFontAdvice() {

@@ -32,15 +32,20 @@ public:
 private:
     // A graphical button: its face flat in the palette's Button colour inside a thin edge,
     // raised, or sunk while pressed.
-    void drawButtonFace(const QStyleOption& option, QPainter& painter) const;
+    void drawButtonFace(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
     void drawButtonFocus(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
     // The caption of a disabled button: etched grey over the same face.
     void drawDisabledCaption(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
     int edgeWidth(const QStyleOption* option, const QWidget* widget) const;
+    // Whether a check box is wide enough to show any of its caption beside the box.
+    bool roomForCaption(const QStyleOption& option, const QWidget* widget) const;
 };
 
 // The scale at which the window that holds `widget` shows the form (its popups included).
 double formScaleOf(const QWidget* widget);
+// How much higher than the lesson's font the face found for `font` reaches above its
+// baseline; the style places captions as if it did not (0 for IPAPGothic).
+int extraAscent(const QFont& font);
 
 // The width that a command button leaves its caption in the application's style: inside
 // its edge, with as much again for air.

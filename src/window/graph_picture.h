@@ -1,0 +1,70 @@
+// The graph as a picture for worksheets and slides: gamen with the line controls, the label
+// and the text boxes over it, exactly as it shows, at the screen's resolution.
+//
+// Ctrl+C copies it to the clipboard, unless a text box that the user can see has the focus
+// (there Ctrl+C copies text as always). The key is not taken away: the window's key preview
+// sees it like every key. A right-click on gamen opens a menu that copies it or saves it as a
+// PNG file. Nothing here waits in a loop of its own: the menu, the file dialog and the failure
+// message open without blocking, so an automatic run keeps its pace and a manual run keeps
+// waiting while they are shown.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+
+class QAction;
+class QFileDialog;
+class QMenu;
+class QMessageBox;
+class QWidget;
+
+namespace lesson {
+
+class GraphPicture final : public QObject {
+    Q_OBJECT
+
+public:
+    // Serves `gamen` of `window`; a child of the window.
+    GraphPicture(QWidget& window, QWidget& gamen);
+
+    QImage picture() const;
+    void copy();
+    // Keeps the picture of this moment and asks where to save it.
+    void saveAs();
+
+    // What the user sees of it. The menu is made when first asked for: a start of the
+    // program that never right-clicks pays nothing for it.
+    QMenu& menu();
+    QAction& copyAction() {
+        menu();
+        return *copyAction_;
+    }
+    QAction& saveAction() {
+        menu();
+        return *saveAction_;
+    }
+    QFileDialog* fileDialog() const { return fileDialog_; }      // null until first asked
+    QMessageBox* failureMessage() const { return failure_; }   // null until a save fails
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void save(const QString& path);
+
+    QWidget& window_;
+    QWidget& gamen_;
+    QMenu* menu_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QFileDialog* fileDialog_ = nullptr;
+    QMessageBox* failure_ = nullptr;
+    QImage toSave_;
+};
+
+// Writes `picture` to `path` as a PNG, atomically: into a temporary file beside it that is
+// renamed over `path` only once it is complete. On failure nothing is left behind and a file
+// that was there stays as it was. Returns the reason of a failure, or an empty string.
+QString savePng(const QImage& picture, const QString& path);
+
+}  // namespace lesson

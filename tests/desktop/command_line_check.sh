@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The command line: --help and --version answer on standard output and exit 0 without a
+# window, without even a display; an unknown option or a stray argument is refused on
+# standard error with exit status 1, again before any window shows.
+# Usage: command_line_check.sh <program> <version>
+set -uo pipefail
+program=$1
+version=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Runs the program with no display at all (offscreen where Qt needs a platform), within a
+# time limit: a window would keep it running.
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen timeout 20 "$program" "$@" \
+    >"$scratch/out" 2>"$scratch/err"
+}
+# --help and --version must not need a window system: no platform named, no display there.
+run_bare() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" "$@" >"$scratch/out" 2>"$scratch/err"
+}
+
+for answer in --help -h; do
+  run_bare "$answer"; status=$?
+  [[ $status -eq 0 ]] || fail "$answer: exit status $status: $(cat "$scratch/err")"
+  grep -q -- "--fullscreen" "$scratch/out" || fail "$answer does not list --fullscreen"
+  grep -q "^Usage: .*park-to-station" "$scratch/out" || fail "$answer has no usage line"
+done
+# --help-all adds the window system's options, so it may ask Qt for them.
+run --help-all; status=$?
+[[ $status -eq 0 ]] || fail "--help-all: exit status $status: $(cat "$scratch/err")"
+grep -q -- "--fullscreen" "$scratch/out" && grep -q -- "--platform" "$scratch/out" ||
+  fail "--help-all does not list both --fullscreen and Qt's --platform"
+for answer in --version -v; do
+  run_bare "$answer"; status=$?
+  [[ $status -eq 0 ]] || fail "$answer: exit status $status: $(cat "$scratch/err")"
+  [[ $(cat "$scratch/out") == "park-to-station $version" ]] || fail "$answer printed: $(cat "$scratch/out")"
+done
+
+# Refused: the message names what was wrong and where to look.
+check_refused() {
+  local what=$1
+  shift
+  run "$@"; status=$?
+  [[ $status -eq 1 ]] || fail "$*: exit status $status, expected 1"
+  [[ ! -s $scratch/out ]] || fail "$*: wrote to standard output: $(cat "$scratch/out")"
+  grep -q "$what" "$scratch/err" || fail "$*: the message does not name $what: $(cat "$scratch/err")"
+  grep -q -- "--help" "$scratch/err" || fail "$*: the message does not point at --help"
+}
+check_refused "Unknown option 'colour'" --colour
+check_refused "Unknown option 'x'" -x
+check_refused "Unexpected argument 'lesson.txt'" lesson.txt
+check_refused "Unknown option 'full'" --fullscreen --full
+# Qt's own options are no fault of ours.
+run -platform offscreen --version; status=$?
+[[ $status -eq 0 && $(cat "$scratch/out") == "park-to-station $version" ]] ||
+  fail "-platform offscreen --version: status $status, printed $(cat "$scratch/out")"
+
+[[ $failures -eq 0 ]] || exit 1
+echo "the command line answers and refuses as it should"

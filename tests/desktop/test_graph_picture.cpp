@@ -1,0 +1,307 @@
+// The graph as a picture: what Ctrl+C puts on the clipboard and what the menu saves is gamen
+// as it shows, line controls and text boxes included, at the device pixel ratio; neither
+// disturbs a run. Runs at scale 1 and, as test_graph_picture_hidpi, at QT_SCALE_FACTOR=2.
+#include "support/lesson_fixture.h"
+#include "support/test_main.h"
+#include "window/graph_picture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace lesson::testing;
+
+namespace {
+
+lesson::GraphPicture& graphPicture(const lesson::Form1& form) {
+    auto* found = form.findChild<lesson::GraphPicture*>();
+    if (!found) qFatal("the window has no graph picture");
+    return *found;
+}
+
+QImage clipboardImage() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasImage() ? QGuiApplication::clipboard()->image() : QImage();
+}
+
+void clearClipboard() { QGuiApplication::clipboard()->clear(); }
+
+qreal ratio() { return qGuiApp->devicePixelRatio(); }
+
+QRgb pictureAt(const QImage& picture, QPoint gamenPixel) {
+    return picture.pixel(static_cast<int>(gamenPixel.x() * ratio()), static_cast<int>(gamenPixel.y() * ratio()));
+}
+
+void tickAllIndicators(lesson::Form1& form) {
+    for (QCheckBox* box : {form.ui().iti, form.ui().atai2, form.ui().jikan, form.ui().atai}) box->setChecked(true);
+}
+
+// Where something lies over gamen's image: its visible child widgets and its line controls.
+QList<QRect> covered(const lesson::Form1& form) {
+    QList<QRect> rects;
+    for (QWidget* child : form.ui().gamen->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) rects << child->geometry();
+    for (const lesson::LineControl* line : {form.ui().Line3, form.ui().Line4, form.ui().Line5, form.ui().Line6}) {
+        const int pen = line->borderWidth();
+        rects << QRectF(QPointF(line->x1(), line->y1()), QPointF(line->x2(), line->y2()))
+                     .normalized()
+                     .toAlignedRect()
+                     .adjusted(-pen, -pen, pen, pen);
+    }
+    return rects;
+}
+
+// The picture shows gamen: its image wherever nothing lies over it, and over that the line
+// controls in their colours and the text boxes as they paint themselves.
+void verifyShowsGamen(const LessonFixture& f, const QImage& picture) {
+    const lesson::Form1& form = f.form;
+    QCOMPARE(picture.size(), form.ui().gamen->size() * ratio());
+    const QList<QRect> over = covered(form);
+    int compared = 0;
+    for (int y = 0; y < form.ui().gamen->height(); y += 3)
+        for (int x = 0; x < form.ui().gamen->width(); x += 3) {
+            const QPoint p(x, y);
+            if (std::any_of(over.begin(), over.end(), [p](const QRect& r) { return r.contains(p); })) continue;
+            if (pictureAt(picture, p) != f.pixel(x, y))
+                QFAIL(qPrintable(QString("gamen (%1, %2) differs from its image").arg(x).arg(y)));
+            ++compared;
+        }
+    QVERIFY(compared > 30'000);
+    for (const lesson::LineControl* line : {form.ui().Line3, form.ui().Line4, form.ui().Line5, form.ui().Line6}) {
+        const QPoint middle((line->x1() + line->x2()) / 2, (line->y1() + line->y2()) / 2);
+        if (!form.ui().gamen->rect().contains(middle)) continue;  // parked
+        QCOMPARE(QColor(pictureAt(picture, middle)), line->borderColor());
+    }
+    for (QLineEdit* box : {form.ui().Text2, form.ui().Text3, form.ui().Text4}) {
+        if (!form.ui().gamen->rect().intersects(box->geometry())) continue;
+        const QImage shown = box->grab().toImage();
+        const QPoint inside(box->width() / 4, box->height() / 2);  // left of the right-aligned digits
+        QCOMPARE(QColor(pictureAt(picture, box->geometry().topLeft() + inside)),
+                 QColor(shown.pixel(inside * ratio())));
+    }
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+class GraphPictureTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(ratio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+    void init() { clearClipboard(); }
+
+    // Ctrl+C wherever the focus is but in a text box the user can see.
+    void ctrlCCopiesTheGraph_data() {
+        QTest::addColumn<bool>("afterRun");
+        QTest::newRow("empty graph, focus on the graph") << false;
+        QTest::newRow("after a run of A and B with every indicator, focus on the hidden Text5") << true;
+    }
+    void ctrlCCopiesTheGraph() {
+        QFETCH(bool, afterRun);
+        LessonFixture f;
+        if (afterRun) {
+            f.setSpeed("0");
+            tickAllIndicators(f.form);
+            LessonFixture::click(f.form.ui().ab1);
+            QCOMPARE(QApplication::focusWidget(), f.form.ui().Text5);
+        } else {
+            QCOMPARE(QApplication::focusWidget(), f.form.ui().gamen);
+        }
+        f.press(Qt::Key_C, Qt::ControlModifier);
+        const QImage copied = clipboardImage();
+        QVERIFY(!copied.isNull());
+        verifyShowsGamen(f, copied);
+        if (afterRun) {
+            QCOMPARE(pictureAt(copied, {110, 120}), foreground);  // A at minute 5
+            QVERIFY(QApplication::focusWidget() == f.form.ui().Text5);
+        }
+    }
+
+    // In a text box Ctrl+C copies its text, as in any program.
+    void ctrlCInATextBoxCopiesText_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("display speed") << "Combo1";
+        QTest::newRow("minutes") << "Text1";
+    }
+    void ctrlCInATextBoxCopiesText() {
+        QFETCH(QString, box);
+        LessonFixture f;
+        QWidget* control = f.form.control(box.toLatin1().constData());
+        auto* field = box == "Combo1" ? f.form.ui().Combo1->lineEdit() : qobject_cast<QLineEdit*>(control);
+        field->setFocus();
+        field->selectAll();
+        f.press(Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(clipboardImage().isNull());
+        QCOMPARE(QGuiApplication::clipboard()->text(), field->text());
+    }
+
+    // A copy in the middle of an automatic run takes the picture of that minute; the run
+    // pumps, reads the clock and draws exactly as a run without the copy.
+    void copyDuringAnAutomaticRunLeavesItsPace() {
+        LessonFixture plain;
+        LessonFixture::click(plain.form.ui().a1);
+        const std::vector<int> plainPumps = plain.platform.pumps;
+        const QImage plainEnd = plain.form.ui().gamen->image();
+        plain.owned.reset();
+
+        LessonFixture f;
+        QImage copied;
+        f.platform.at([&] { return f.form.lesson().minute == 30; }, [&] {
+            f.press(Qt::Key_C, Qt::ControlModifier);
+            copied = clipboardImage();
+        });
+        LessonFixture::click(f.form.ui().a1);
+        QVERIFY(!copied.isNull());
+        QCOMPARE(pictureAt(copied, {70 + 8 * 29, 100 + 4 * 29}), foreground);  // minute 29 was drawn
+        QCOMPARE(pictureAt(copied, {70 + 8 * 45, 100 + 4 * 45}), background);  // minute 45 was not
+        QCOMPARE(f.platform.pumps, plainPumps);
+        QCOMPARE(f.form.ui().Text1->text(), QString(" 80"));
+        QVERIFY(f.form.ui().gamen->image() == plainEnd);
+    }
+
+    // During a manual wait: Ctrl+C makes no step request, the menu opens without a loop of its
+    // own, its copy takes the picture, and the run still waits for the user's step.
+    void menuDuringAManualWaitLeavesItWaiting() {
+        LessonFixture f;
+        lesson::GraphPicture& picture = graphPicture(f.form);
+        enum { Step, Copy, RightClick, MenuShown, PickCopy, AfterMenu, Done } stage = Step;
+        int waitingPumps = 0;
+        QImage byKey, byMenu;
+        f.platform.everyPump = [&] {
+            if (!f.manualRunWaits()) return;
+            switch (stage) {
+            case Step:  // to minute 3
+                if (f.form.lesson().minute < 3) f.press(Qt::Key_Right); else stage = Copy;
+                break;
+            case Copy:
+                f.press(Qt::Key_C, Qt::ControlModifier);
+                byKey = clipboardImage();
+                clearClipboard();
+                stage = RightClick;
+                break;
+            case RightClick: {
+                // What a right-click makes of itself on its way through the window system.
+                const QPoint at(400, 200);
+                QContextMenuEvent click(QContextMenuEvent::Mouse, at, f.form.ui().gamen->mapToGlobal(at));
+                QApplication::sendEvent(f.form.ui().gamen, &click);
+                stage = MenuShown;
+                break;
+            }
+            case MenuShown:  // the wait goes on pumping with the menu open
+                if (!picture.menu().isVisible()) {
+                    f.form.endProgram();  // the menu did not open: fail below
+                    stage = Done;
+                } else if (++waitingPumps == 5) {
+                    stage = PickCopy;
+                }
+                break;
+            case PickCopy:
+                QTest::mouseClick(&picture.menu(), Qt::LeftButton, {},
+                                  picture.menu().actionGeometry(&picture.copyAction()).center());
+                byMenu = clipboardImage();
+                stage = AfterMenu;
+                break;
+            case AfterMenu:
+                QVERIFY(!picture.menu().isVisible());
+                f.form.endProgram();
+                stage = Done;
+                break;
+            case Done: break;
+            }
+        };
+        LessonFixture::click(f.form.ui().a2);
+        QCOMPARE(stage, Done);
+        QCOMPARE(waitingPumps, 5);
+        QCOMPARE(f.form.lesson().minute, qint16(3));  // neither Ctrl+C nor the menu stepped
+        QVERIFY(!byKey.isNull());
+        QVERIFY(!byMenu.isNull());
+        QCOMPARE(pictureAt(byMenu, {70 + 8 * 3, 100 + 4 * 3}), foreground);
+        QVERIFY(byMenu == byKey);
+    }
+
+    // Saved through the menu's dialog: the PNG holds the picture of the moment it was asked for.
+    void saveWritesThePicture() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        LessonFixture f;
+        f.setSpeed("0");
+        tickAllIndicators(f.form);
+        LessonFixture::click(f.form.ui().abus1);
+        lesson::GraphPicture& picture = graphPicture(f.form);
+        const QImage shown = picture.picture();
+        picture.saveAction().trigger();
+        QFileDialog* dialog = picture.fileDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        LessonFixture::click(f.form.ui().syoki);  // the graph changes while the dialog is open
+        const QString path = folder.filePath("graph.png");
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");  // as its Save button does
+        QVERIFY(!picture.failureMessage());
+        QCOMPARE(entries(folder.path()), QStringList{"graph.png"});
+        const QImage saved(path);
+        QCOMPARE(saved.size(), shown.size());
+        QVERIFY(saved.convertToFormat(QImage::Format_RGB32) == shown.convertToFormat(QImage::Format_RGB32));
+        verifyShowsGamen(f, picture.picture());  // and the run's picture is still gamen's
+    }
+
+    // A place that cannot be written: a clear message, and no file or temporary left there.
+    void unwritablePlaceShowsAMessage_data() {
+        QTest::addColumn<QString>("place");  // relative to a scratch folder, or absolute
+        QTest::newRow("folder that does not exist") << "missing/graph.png";
+        QTest::newRow("a folder in the way") << "taken.png";
+        QTest::newRow("the kernel's process file system") << "/proc/park-to-station-graph.png";
+    }
+    void unwritablePlaceShowsAMessage() {
+        QFETCH(QString, place);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("taken.png"));
+        const QStringList before = entries(folder.path());
+        const QString path = QDir::isAbsolutePath(place) ? place : folder.filePath(place);
+
+        LessonFixture f;
+        lesson::GraphPicture& picture = graphPicture(f.form);
+        picture.saveAs();
+        emit picture.fileDialog()->fileSelected(path);
+        QMessageBox* message = picture.failureMessage();
+        QVERIFY(message && message->isVisible());
+        QCOMPARE(message->text(), QString("グラフを画像として保存できませんでした。"));
+        QVERIFY(message->informativeText().contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(entries(folder.path()), before);
+        if (place.startsWith('/')) QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(QFileInfo(folder.filePath("taken.png")).isDir());
+    }
+
+    // A failed save keeps the file that was there.
+    void failedSaveKeepsTheOldFile() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("graph.png");
+        QVERIFY(lesson::savePng(QImage(4, 4, QImage::Format_RGB32), path).isEmpty());
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray content = old.readAll();
+        old.close();
+        // A null picture cannot be written: the write fails once the temporary file is open.
+        QVERIFY(!lesson::savePng(QImage(), path).isEmpty());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), content);
+        QCOMPARE(entries(folder.path()), QStringList{"graph.png"});
+    }
+};
+
+int main(int argc, char** argv) { return lesson::testing::runTests<GraphPictureTest>(argc, argv); }
+#include "test_graph_picture.moc"

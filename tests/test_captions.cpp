@@ -1,0 +1,111 @@
+// Every caption shows whole inside its stored box, whichever Japanese face is installed.
+// CTest runs this program three times: with the system's fonts (IPAPGothic), with Noto Sans
+// CJK as the only Japanese font, and with no Japanese font at all (PTS_FONT_SETUP names the
+// set-up; FONTCONFIG_FILE makes it).
+#include "platform/qt/caption_fit.h"
+#include "platform/qt/look.h"
+#include "platform/qt/lesson_style.h"
+#include "support/lesson_fixture.h"
+#include "support/pixels.h"
+#include "support/test_main.h"
+#include "platform/layout.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace lesson::testing;
+
+namespace {
+
+QString fontSetup() {
+    const QString setup = qEnvironmentVariable("PTS_FONT_SETUP");
+    return setup.isEmpty() ? QStringLiteral("system") : setup;
+}
+
+QString captionOf(const lesson::layout::Control& row) { return QString::fromUtf16(row.caption); }
+
+}  // namespace
+
+class CaptionsTest : public QObject {
+    Q_OBJECT
+
+    static void captionRows() {
+        QTest::addColumn<QString>("name");
+        using lesson::layout::Kind;
+        for (const lesson::layout::Control& row : lesson::layout::controls())
+            if (row.kind == Kind::Label || row.kind == Kind::CommandButton || row.kind == Kind::Frame)
+                QTest::newRow(row.name) << QString(row.name);
+    }
+
+    static const lesson::layout::Control& rowNamed(const QString& name) {
+        for (const lesson::layout::Control& row : lesson::layout::controls())
+            if (name == row.name) return row;
+        qFatal("no control %s", qPrintable(name));
+    }
+
+private slots:
+    void theFontFound() {
+        const QString family = QFontInfo(lesson::lessonFont(12)).family();
+        const QString advice = lesson::missingJapaneseFontAdvice();
+        if (fontSetup() == "none") {
+            QVERIFY2(advice.contains("fonts-ipafont-gothic"), qPrintable(advice));
+            QVERIFY(!advice.contains('\n'));
+            return;
+        }
+        QCOMPARE(advice, QString());
+        QCOMPARE(family, fontSetup() == "noto" ? QString("Noto Sans CJK JP") : QString("IPAPGothic"));
+    }
+
+    // No caption is wider than the room its box leaves it, and no box has been widened.
+    // (Qt's advance counts the letter spacing after the last letter too: an upper bound.)
+    void captionsFitTheirBoxes_data() { captionRows(); }
+    void captionsFitTheirBoxes() {
+        QFETCH(QString, name);
+        LessonFixture f;
+        QWidget* control = f.form.control(name.toLatin1().constData());
+        const lesson::layout::Control& row = rowNamed(name);
+        const QString caption = captionOf(row);
+        QCOMPARE(control->width(), lesson::layout::pixels(row.width));
+        if (row.autoSize)  // as far down as its ink reaches
+            QVERIFY(control->height() >= lesson::layout::pixels(row.height));
+        else
+            QCOMPARE(control->height(), lesson::layout::pixels(row.height));
+        const int room = qobject_cast<QPushButton*>(control) ? lesson::buttonCaptionWidth(*control) : control->width();
+        const int wide = QFontMetrics(control->font()).horizontalAdvance(caption);
+        QVERIFY2(wide <= room, qPrintable(QString("%1 px in %2").arg(wide).arg(room)));
+        // Fitting keeps the stored size of the letters.
+        QCOMPARE(control->font().pixelSize(), lesson::pointsToPixels(row.fontPoints));
+    }
+
+    // What the labels and buttons show is their whole caption: as much ink as the caption
+    // has when drawn with no box around it, none of it cut at an edge.
+    void wholeCaptionShows_data() {
+        QTest::addColumn<QString>("name");
+        using lesson::layout::Kind;
+        for (const lesson::layout::Control& row : lesson::layout::controls())
+            if (row.kind == Kind::Label || row.kind == Kind::CommandButton) QTest::newRow(row.name) << QString(row.name);
+    }
+    void wholeCaptionShows() {
+        QFETCH(QString, name);
+        if (fontSetup() == "none") QSKIP("no Japanese glyphs to show");
+        LessonFixture f;
+        QWidget* control = f.form.control(name.toLatin1().constData());
+        const bool button = qobject_cast<QPushButton*>(control) != nullptr;
+        if (button) control->setEnabled(true);
+        const QColor ground = control->palette().color(button ? QPalette::Button : QPalette::Window);
+        const QColor ink = control->palette().color(button ? QPalette::ButtonText : QPalette::WindowText);
+        const QImage image = grabbed(control);
+        const QRect area = button ? image.rect().adjusted(2, 2, -2, -2) : image.rect();
+        const std::optional<QRect> shown = inkBox(image, inkOn(ground), area);
+        QVERIFY(shown);
+        const QRect whole = unclippedInk(control->font(), captionOf(rowNamed(name)), ground, ink);
+        const QString sizes = QString("%1x%2 of %3x%4").arg(shown->width()).arg(shown->height())
+                                  .arg(whole.width()).arg(whole.height());
+        QVERIFY2(shown->width() >= whole.width() - 1 && shown->height() >= whole.height() - 1, qPrintable(sizes));
+    }
+};
+
+int main(int argc, char** argv) { return lesson::testing::runTests<CaptionsTest>(argc, argv); }
+#include "test_captions.moc"
