@@ -79,6 +79,7 @@ def font_subset():
     options.name_IDs = ["*"]
     options.notdef_outline = True
     options.hinting = False  # the outlines change below
+    options.drop_tables += ["FFTM"]  # FontForge's time stamps
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=characters())
     subsetter.subset(font)

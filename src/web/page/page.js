@@ -192,11 +192,14 @@ const page = {
       const event = this.queue.shift();
       // A disabled button ignores clicks, also one queued before it was disabled.
       if (event.kind === "click" && this.inputs.get(event.control).disabled) continue;
+      this.takenAt = performance.now();
       return event;
     }
     return null;
   },
   sleep(maxBlockMs, wakeUp) {
+    // When the module last began to wait for the next event, for the benchmarks.
+    if (maxBlockMs < 0) this.waitingSince = performance.now();
     let timer = null;
     const wake = () => {
       if (this.sleeper !== wake) return;
