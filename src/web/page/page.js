@@ -103,7 +103,8 @@ const page = {
       }
     }
     outer.classList.add(kind);
-    outer.id = c.name;
+    // The id names the element that the user works: a check box's box, not its square.
+    (kind === "checkbox" ? input : outer).id = c.name;
     Object.assign(outer.style, {
       left: `${c.left}px`,
       top: `${c.top}px`,
@@ -122,18 +123,20 @@ const page = {
       input.tabIndex = c.tabIndex + 1;
     }
     parent.appendChild(outer);
-    if (kind === "button") this.fitCaption(outer);
+    if (kind === "button") this.fitCaption(outer, outer.clientWidth);
+    if (kind === "label") this.fitCaption(outer, c.width);
     this.elements.set(c.name, outer);
     this.inputs.set(c.name, input || outer);
   },
 
-  // A caption wider than its button is set a little smaller until it fits inside the edge,
-  // as on the desktop ("Ａさん・Ｂさん" at 9.75 points in a button 81 pixels wide).
-  fitCaption(button) {
-    let size = parseFloat(getComputedStyle(button).fontSize);
-    while (button.scrollWidth > button.clientWidth && size > 6) {
+  // A caption wider than its control is set a little smaller until it fits, as on the
+  // desktop ("Ａさん・Ｂさん" at 9.75 points in a button 81 pixels wide, "位　　 置" before
+  // its check box).
+  fitCaption(element, width) {
+    let size = parseFloat(getComputedStyle(element).fontSize);
+    while (element.scrollWidth > width && size > 6) {
       size -= 0.5;
-      button.style.fontSize = `${size}px`;
+      element.style.fontSize = `${size}px`;
     }
   },
 
@@ -161,7 +164,13 @@ const page = {
   },
 
   // --- what the lesson does to its controls ----------------------------------------------
-  setText(name, text) { this.inputs.get(name).value = text; },
+  setText(name, text) {
+    const input = this.inputs.get(name);
+    input.value = text;
+    // A number text's leading blank may not fit a narrow box: its digits show, as on the
+    // desktop (" 80" in the time label).
+    if (input.style.textAlign === "right") input.scrollLeft = input.scrollWidth;
+  },
   text(name) { return this.inputs.get(name).value; },
   move(name, left, top) {
     const element = this.elements.get(name);
