@@ -263,6 +263,23 @@ describe("waits", () => {
     await close(page);
   });
 
+  test("a run clicked during another run's pause runs nested to its end; the first then ends", async () => {
+    const page = await openLesson();
+    await setSpeed(page, "150");
+    await page.click("#a1");
+    await waitForMinute(page, 3);
+    await setSpeed(page, "10");
+    await page.click("#ab1");
+    await waitForMinute(page, 80);
+    // ab1 ends at 81; a1 adds 1 to that, 82 lies outside its range, and it returns too.
+    await page.waitForFunction(() => Module.page.waitingSince > Module.page.takenAt);
+    await page.waitForTimeout(300);
+    assert.equal(await text1(page), " 80");
+    const [x, y] = aPoint(79.5);
+    assert.deepEqual(await pixel(page, x, y), INK, "A's line drawn to its end by the nested run");
+    await close(page);
+  });
+
   test("the display-speed box is read as typed, full-width digits included", async () => {
     const page = await openLesson();
     await setSpeed(page, "20");
@@ -271,6 +288,14 @@ describe("waits", () => {
     await waitForMinute(page, 80, 5000);
     const took = Date.now() - started;
     assert.ok(took >= 81 * 20 * 0.9, `81 minutes at 20 ms took ${took} ms`);
+
+    // Picked from the list, which opens on the box's value.
+    await setSpeed(page, "50");
+    await page.click("#Combo1 ~ .arrow");
+    assert.equal(await page.textContent("[role=option][aria-selected=true]"), "50");
+    await page.getByRole("option", { name: "250" }).click();
+    assert.equal(await page.inputValue("#Combo1"), "250");
+    assert.ok(!(await page.isVisible("[role=listbox]")));
 
     await setSpeed(page, "１００");
     await page.click("#a1");

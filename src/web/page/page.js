@@ -27,7 +27,7 @@ const page = {
   scale: 1,
   canvas: null,
   context: null,
-  comboList: null,
+  combo: null,
   wakeChannel: new MessageChannel(),
 
   // --- building the window -------------------------------------------------------------
@@ -70,18 +70,10 @@ const page = {
         input.type = "checkbox";
         outer.appendChild(input);
         break;
-      case "combo": {
-        outer = input = document.createElement("input");
-        input.type = "text";
-        input.value = c.caption;
-        input.autocomplete = "off";
-        input.spellcheck = false;
-        this.comboList = document.createElement("datalist");
-        this.comboList.id = `${c.name}-list`;
-        input.setAttribute("list", this.comboList.id);
-        this.stage.appendChild(this.comboList);
+      case "combo":
+        outer = document.createElement("div");
+        input = this.buildCombo(outer, c);
         break;
-      }
       case "picture": {
         outer = document.createElement("div");
         input = outer;
@@ -103,8 +95,8 @@ const page = {
       }
     }
     outer.classList.add(kind);
-    // The id names the element that the user works: a check box's box, not its square.
-    (kind === "checkbox" ? input : outer).id = c.name;
+    // The id names the element that the user works: a check box's box, the speed box's field.
+    (kind === "checkbox" || kind === "combo" ? input : outer).id = c.name;
     Object.assign(outer.style, {
       left: `${c.left}px`,
       top: `${c.top}px`,
@@ -151,10 +143,57 @@ const page = {
     this.setLine(name, x1, y1, x2, y2);
   },
 
+  // The editable speed box: a field, an arrow that opens the list and the list, which opens
+  // upwards (the box lies at the foot of the window). Picking an item only sets the text:
+  // the runs read it at their next minute.
+  buildCombo(outer, c) {
+    const field = document.createElement("input");
+    field.type = "text";
+    field.value = c.caption;
+    field.autocomplete = "off";
+    field.spellcheck = false;
+    field.setAttribute("role", "combobox");
+    field.setAttribute("aria-expanded", "false");
+    field.setAttribute("aria-controls", `${c.name}-list`);
+    const arrow = document.createElement("button");
+    arrow.type = "button";
+    arrow.className = "arrow";
+    arrow.tabIndex = -1;
+    arrow.textContent = "▼";
+    arrow.setAttribute("aria-label", "一覧を開く");
+    const list = document.createElement("div");
+    list.id = `${c.name}-list`;
+    list.className = "list";
+    list.setAttribute("role", "listbox");
+    list.hidden = true;
+    outer.append(field, arrow, list);
+    this.combo = { field, list };
+    arrow.addEventListener("click", () => this.showList(list.hidden));
+    field.addEventListener("keydown", (event) => {
+      if ((event.altKey && event.key === "ArrowDown") || event.key === "F4") this.showList(list.hidden);
+      else if (event.key === "Escape") this.showList(false);
+    });
+    document.addEventListener("pointerdown", (event) => {
+      if (!outer.contains(event.target)) this.showList(false);
+    });
+    return field;
+  },
+  showList(open) {
+    const { field, list } = this.combo;
+    list.hidden = !open;
+    field.setAttribute("aria-expanded", String(open));
+    for (const option of list.children) option.setAttribute("aria-selected", String(option.textContent === field.value));
+  },
   addComboItem(text) {
-    const option = document.createElement("option");
-    option.value = text;
-    this.comboList.appendChild(option);
+    const option = document.createElement("div");
+    option.setAttribute("role", "option");
+    option.textContent = text;
+    option.addEventListener("click", () => {
+      this.combo.field.value = text;
+      this.showList(false);
+      this.combo.field.focus();
+    });
+    this.combo.list.appendChild(option);
   },
 
   describe(name, accessibleName, description) {
