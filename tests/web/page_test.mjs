@@ -157,6 +157,10 @@ describe("initial screen", () => {
     }
     // gamen 0, end 1, a1 2, Text1 3, Combo1 6, ab1 8, syoki 10, iti 11 (labels take no focus).
     assert.deepEqual(order, ["gamen", "end", "a1", "Text1", "Combo1", "ab1", "syoki", "iti"]);
+    // On to Text2 (18), parked out of sight inside gamen: the graph does not scroll to it.
+    for (let i = 0; i < 4; ++i) await page.keyboard.press("Tab");  // a2, ab2, jikan, Text2
+    assert.equal(await page.evaluate(() => document.activeElement.id), "Text2");
+    assert.equal(await page.$eval("#gamen", (e) => e.scrollTop), 0);
     for (const name of ["位置の線を表示", "位置の値を表示", "時間の線を表示", "時間の値を表示"])
       assert.equal(await page.getByRole("checkbox", { name }).count(), 1, name);
     assert.equal(await page.getByRole("button", { name: "1分進める" }).count(), 1);
