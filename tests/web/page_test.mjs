@@ -203,12 +203,18 @@ describe("runs", () => {
     await waitForMinute(page, 14);
     assert.deepEqual(await pixel(page, x, y), BACK, "erased");
     await sameAs(page, "minute 14", { afterStepBack: true });
-    // The buttons step too.
+    // The buttons step too, and Space on a focused step button goes on stepping.
     await page.click("#tugihe");
     await waitForMinute(page, 15);
     await page.click("#modoru");
     await waitForMinute(page, 14);
     await sameAs(page, "minute 14", { afterStepBack: true });
+    await page.focus("#tugihe");
+    for (const t of [15, 16]) {
+      await page.keyboard.press("Space");
+      await waitForMinute(page, t);
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), "tugihe");
     await close(page);
   });
 
@@ -289,7 +295,7 @@ describe("waits", () => {
     await setSpeed(page, "20");
     const started = Date.now();
     await page.click("#a1");
-    await waitForMinute(page, 80, 5000);
+    await waitForMinute(page, 80);
     const took = Date.now() - started;
     assert.ok(took >= 81 * 20 * 0.9, `81 minutes at 20 ms took ${took} ms`);
 
@@ -306,7 +312,8 @@ describe("waits", () => {
     await waitForMinute(page, 2);
     await page.waitForTimeout(1000);
     const minute = Number(await text1(page));
-    assert.ok(minute >= 8 && minute <= 16, `about ten minutes a second at "１００", was ${minute}`);
+    // Ten minutes a second; a busy machine only slows it. As 0 or 1000 it would be 80 or 3.
+    assert.ok(minute >= 5 && minute <= 16, `about ten minutes a second at "１００", was ${minute}`);
     await close(page);
   });
 

@@ -28,6 +28,7 @@ const page = {
   canvas: null,
   context: null,
   combo: null,
+  stepFocus: null,
   wakeChannel: new MessageChannel(),
 
   // --- building the window -------------------------------------------------------------
@@ -47,6 +48,8 @@ const page = {
         input.value = c.caption;
         input.spellcheck = false;
         input.autocomplete = "off";
+        // Every run gives Text5 the focus, out of sight: no on-screen keyboard for it.
+        if (c.name === "Text5") input.inputMode = "none";
         break;
       case "button":
         outer = input = document.createElement("button");
@@ -224,8 +227,21 @@ const page = {
     line.setAttribute("y2", y2);
   },
   isChecked(name) { return this.inputs.get(name).checked; },
-  setEnabled(name, enabled) { this.inputs.get(name).disabled = !enabled; },
-  focus(name) { this.inputs.get(name).focus({ preventScroll: true }); },
+  setEnabled(name, enabled) {
+    const button = this.inputs.get(name);
+    // Disabling the focused button drops the focus; a keyboard user who stepped with Space on
+    // it goes on stepping with it when the run enables it again, as on the desktop.
+    if (!enabled && document.activeElement === button) this.stepFocus = button;
+    button.disabled = !enabled;
+    if (enabled && this.stepFocus === button) {
+      button.focus({ preventScroll: true });
+      this.stepFocus = null;
+    }
+  },
+  focus(name) {
+    this.stepFocus = null;  // a new run: the focus is Text5's
+    this.inputs.get(name).focus({ preventScroll: true });
+  },
 
   // --- the event queue and the pump's sleep ----------------------------------------------
   post(event) {
