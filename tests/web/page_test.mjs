@@ -102,6 +102,22 @@ async function sameAs(page, name, { afterStepBack = false } = {}) {
   const { count, first } = await page.evaluate(([name, grid]) => window.differences(name, grid), [name, afterStepBack]);
   assert.equal(count, 0, `pixels differ from the picture "${name}", first ${JSON.stringify(first)}`);
 }
+// Colours of the page as the browser shows it (a screenshot), at CSS pixels.
+async function screenPixels(page, points) {
+  const png = (await page.screenshot()).toString("base64");
+  return page.evaluate(async ([png, points]) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const ratio = image.width / window.innerWidth;
+    return points.map(([x, y]) => [...context.getImageData(Math.floor(x * ratio), Math.floor(y * ratio), 1, 1).data.slice(0, 3)]);
+  }, [png, points]);
+}
 const pixel = (page, x, y) => page.evaluate(([x, y]) => window.formPixel(x, y), [x, y]);
 const text1 = (page) => page.inputValue("#Text1");
 const waitForMinute = (page, minute, timeout = 15000) =>
@@ -146,6 +162,26 @@ describe("initial screen", () => {
     for (const line of ["Line3", "Line4", "Line5", "Line6"])
       assert.equal(await page.$eval(`#${line}`, (e) => e.getAttribute("y1")), "520");
     await close(page);
+  });
+
+  test("the window fills the browser at the form's proportions, centred on the form's colour", async () => {
+    for (const [width, height] of [[1920, 1080], [820, 1180]]) {
+      const page = await openLesson({ width, height });
+      const s = Math.min(width / 1023, height / 618);
+      const left = (width - 1023 * s) / 2, top = (height - 618 * s) / 2;
+      const at = (x, y) => [left + (x + 0.5) * s, top + (y + 0.5) * s];
+      const [margin, button, graph, grid] = await screenPixels(page, [
+        width > height ? [left / 2, height / 2] : [width / 2, top / 2],
+        at(34, 145),              // a1's face, beside its caption
+        at(208 + 110, 64 + 300),  // inside a cell of the graph
+        at(208 + 400, 64 + 420),  // the 0 m grid line
+      ]);
+      assert.deepEqual(margin, [0, 128, 0], `${width} x ${height}: the margin`);
+      assert.deepEqual(button, [255, 255, 128], `${width} x ${height}: a1`);
+      assert.deepEqual(graph, BACK, `${width} x ${height}: the graph`);
+      assert.deepEqual(grid, GRID, `${width} x ${height}: the grid`);
+      await close(page);
+    }
   });
 
   test("Tab follows the layout's tab order and the controls carry Japanese names", async () => {
