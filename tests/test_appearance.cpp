@@ -13,10 +13,6 @@ using namespace lesson::testing;
 
 namespace {
 
-const QColor formGreen(0, 128, 0);
-const QColor paleGreen(128, 255, 128);
-const QColor automaticYellow(255, 255, 128);
-const QColor manualCyan(0, 255, 255);
 const QColor arrowGreen(0, 255, 0);
 const QColor arrowOrange(255, 128, 0);
 const QColor gamenBack(255, 255, 192);

@@ -1,4 +1,5 @@
 #include "support/lesson_fixture.h"
+#include "support/pixels.h"
 #include "support/test_main.h"
 
 #include <QAbstractButton>
@@ -16,11 +17,7 @@ using namespace lesson::testing;
 namespace {
 
 const QColor white(255, 255, 255);
-const QColor formGreen(0, 128, 0);
 const QColor blue(0, 0, 255);
-const QColor paleGreen(128, 255, 128);
-const QColor automaticYellow(255, 255, 128);
-const QColor manualCyan(0, 255, 255);
 const QColor none;  // the runtime's default: not checked
 
 // gamen lies at (208, 64) in the window; controls inside it are placed in its pixels.

@@ -8,6 +8,7 @@
 #include "window/form_scale.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -262,6 +263,23 @@ private slots:
             QVERIFY(f.form.formScale().factor() < 1.0);
             QCOMPARE(f.form.formScale().offset(), QPoint(0, 0));
         }
+    }
+
+    // A screen reader finds each control where it shows, at the window's scale.
+    void accessibleRectanglesAreTheScaledOnes() {
+        LessonFixture f;
+        showAt(f, 2.0);
+        const FormScale& s = f.form.formScale();
+        const auto shown = [&f](QWidget* control) {
+            return QRect(f.form.mapToGlobal(QPoint(0, 0)) + control->mapTo(&f.form, QPoint(0, 0)), control->size());
+        };
+        for (QWidget* control : {static_cast<QWidget*>(f.form.ui().a1), static_cast<QWidget*>(f.form.ui().gamen)})
+            QCOMPARE(QAccessible::queryAccessibleInterface(control)->rect(), shown(control));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.form.ui().a1)->rect().size(), s.rect({24, 136, 153, 33}).size());
+        // A check box is found at its box, which grows with the window.
+        const QRect box = QAccessible::queryAccessibleInterface(f.form.ui().iti)->rect();
+        QVERIFY(shown(f.form.ui().iti).contains(box));
+        QVERIFY(box.width() >= 2 * 13);
     }
 
     // The speed list opens under the scaled box, in its scaled font.

@@ -305,6 +305,10 @@ def scenario_fullscreen(session):
     shot = session.screenshot()
     check(scaled_pixel(shot, scale, (150, 300)) == GRID_GREEN, "the grid line of minute 10 is not at its scaled place")
     check(shot.pixel(10, 540) == WINDOW_GREEN, "the margin left of the form is not the form's green")
+    # The speed box's arrow grows with it: ink in the middle of its button.
+    cx, cy = scale.window_point(159.5, 582.5)
+    check(any(is_dark(shot.pixel(cx + dx, cy + dy)) for dx in range(-4, 5) for dy in range(-4, 5)),
+          "the speed box's arrow is not in the middle of its scaled button")
     session.click("end")
     expect_clean_exit(session)
 

@@ -16,6 +16,12 @@
 
 namespace lesson::testing {
 
+// The layout's colours that several tests look for.
+inline const QColor formGreen(0, 128, 0);
+inline const QColor paleGreen(128, 255, 128);         // 初期画面 and 終  了
+inline const QColor automaticYellow(255, 255, 128);  // the 自動 buttons
+inline const QColor manualCyan(0, 255, 255);         // the 手動 buttons
+
 // The widget as it paints itself, children included, one pixel per logical pixel.
 inline QImage grabbed(QWidget* widget) {
     QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -194,8 +194,8 @@ int LessonStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
     }
 }
 
-// Fusion sizes the combo box's arrow and frame in fixed pixels: they are laid out and drawn
-// for the box's form size, under the window's scale.
+// Fusion sizes the combo box's arrow and frame in fixed pixels and caches them as pixmaps of
+// that size; at any other scale the box is drawn here, in the same colours, to its size.
 void LessonStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                      const QWidget* widget) const {
     const double scale = formScaleOf(widget);
@@ -204,11 +204,29 @@ void LessonStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    QStyleOptionComboBox atFormSize = *combo;
-    atFormSize.rect = scaledRect(combo->rect, 1.0 / scale);
+    const QRect box = combo->rect;
+    const QRect button = proxy()->subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget) & box;
+    const int line = std::max(1, static_cast<int>(std::lround(scale)));
+    const QColor outline = combo->palette.color(QPalette::Window).darker(140);
     painter->save();
-    painter->scale(scale, scale);
-    QProxyStyle::drawComplexControl(control, &atFormSize, painter, widget);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->fillRect(box, combo->palette.brush(QPalette::Base));
+    painter->fillRect(button, combo->palette.brush(QPalette::Button));
+    painter->fillRect(QRect(button.left(), box.top(), line, box.height()), outline);
+    for (const QRect& edge : {QRect(box.left(), box.top(), box.width(), line),
+                              QRect(box.left(), box.bottom() - line + 1, box.width(), line),
+                              QRect(box.left(), box.top(), line, box.height()),
+                              QRect(box.right() - line + 1, box.top(), line, box.height())})
+        painter->fillRect(edge, outline);
+    // The arrow: a triangle pointing down, a third of the button wide.
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QPointF centre = QRectF(button).center();
+    const qreal half = button.width() / 6.0;
+    const QPointF arrow[] = {{centre.x() - half, centre.y() - half / 2}, {centre.x() + half, centre.y() - half / 2},
+                             {centre.x(), centre.y() + half / 2}};
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(combo->palette.color(QPalette::ButtonText));
+    painter->drawPolygon(arrow, 3);
     painter->restore();
 }
 

@@ -40,7 +40,6 @@ public:
     void print(std::u16string_view text) override;
 
     std::uint32_t backColor() const { return backColor_; }
-    std::uint32_t foreColor() const { return foreColor_; }
 
     // Line controls lie over the image; the surface owns and paints them.
     LineControl& addLineControl(std::uint32_t bgrColour, int borderWidth, float x1, float y1, float x2, float y2);
@@ -49,7 +48,6 @@ public:
     // widget's pixels. Drawing stays in form pixels; the picture is drawn afresh at the new scale.
     void place(const QRect& geometry, double scale);
     double scale() const { return scale_; }
-    QSize formSize() const { return formSize_; }
 
     // Schedules a repaint of an area given in form pixels.
     void updateFormArea(const QRectF& formArea);
