@@ -349,6 +349,13 @@ document.addEventListener("keydown", (event) => {
   page.post({ kind: "key", keyCode: event.keyCode, shift });
 }, true);
 window.addEventListener("resize", () => page.fit());
+// A window moved to a screen of another pixel ratio fires no resize everywhere.
+(function watchPixelRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
+    page.fit();
+    watchPixelRatio();
+  }, { once: true });
+})();
 document.getElementById("restart").addEventListener("click", () => location.reload());
 page.fit();
 
