@@ -10,6 +10,7 @@ const FORM_HEIGHT = 618;
 const PRINT_CONDENSE = 0.85;
 const FONT = "LessonGothic";
 
+// In the order of the layout table's kinds.
 const kinds = ["label", "textbox", "button", "frame", "checkbox", "combo", "picture"];
 
 function cssColour(bgr) {
