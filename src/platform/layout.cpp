@@ -70,11 +70,45 @@ constexpr std::array<const char16_t*, 6> comboRows = {u"10", u"50", u"100", u"15
 
 constexpr Window windowRow{u"３.１次関数 (by Tovrin)", green, 15345, 9270};
 
+constexpr std::array accessibleRows = {
+    // The check boxes' stored captions ("Check1", ...) are never shown; the labels beside them
+    // name a row and a column each, which a screen reader does not combine.
+    Accessible{"iti", u"位置の線を表示", nullptr},
+    Accessible{"atai2", u"位置の値を表示", nullptr},
+    Accessible{"jikan", u"時間の線を表示", nullptr},
+    Accessible{"atai", u"時間の値を表示", nullptr},
+    Accessible{"tugihe", u"1分進める", u"手動のときは右矢印キーでも進めます"},
+    Accessible{"modoru", u"1分戻す", u"手動のときは左矢印キーでも戻せます"},
+    Accessible{"syoki", nullptr, u"グラフを消して最初の画面に戻す"},
+    // The run buttons keep their captions as names; the captions repeat in both groups, and
+    // a1, ab1, a2 and ab2 are not children of their frame, so only the description tells it.
+    Accessible{"a1", nullptr, u"自動：Ａさん"},
+    Accessible{"b1", nullptr, u"自動：Ｂさん"},
+    Accessible{"bus1", nullptr, u"自動：バス"},
+    Accessible{"ab1", nullptr, u"自動：Ａさん・Ｂさん"},
+    Accessible{"abus1", nullptr, u"自動：Ａさん・バス"},
+    Accessible{"a2", nullptr, u"手動：Ａさん"},
+    Accessible{"b2", nullptr, u"手動：Ｂさん"},
+    Accessible{"bus2", nullptr, u"手動：バス"},
+    Accessible{"ab2", nullptr, u"手動：Ａさん・Ｂさん"},
+    Accessible{"abus2", nullptr, u"手動：Ａさん・バス"},
+    Accessible{"Text1", u"Ａさんが出発してからの時間（分）", nullptr},
+    Accessible{"Combo1", u"表示速度（ミリ秒）", u"自動のとき1分進むのにかける時間"},
+    Accessible{"gamen", u"グラフ",
+               u"横軸はＡさんが出発してからの時間（分）、縦軸は道のり（m）。Ａさん、Ｂさん、バスの進み方を線で表す"},
+    Accessible{"Text2", u"時間の値（分）", nullptr},
+    Accessible{"Text3", u"位置の値（m）", nullptr},
+    Accessible{"Text4", u"二つ目の位置の値（m）", nullptr},
+    // Every run moves the focus here, out of sight: the name tells what the keys do now.
+    Accessible{"Text5", u"グラフの実行中", u"手動のときは右矢印キーで1分進め、左矢印キーで1分戻す"},
+};
+
 }  // namespace
 
 const Window& window() { return windowRow; }
 std::span<const Control> controls() { return controlRows; }
 std::span<const Line> lines() { return lineRows; }
 std::span<const char16_t* const> comboItems() { return comboRows; }
+std::span<const Accessible> accessibleTexts() { return accessibleRows; }
 
 }  // namespace lesson::layout

@@ -40,10 +40,19 @@ struct Window {
     int clientWidth, clientHeight;  // twips
 };
 
+// What a screen reader announces where a caption does not say what a control does: a name
+// (nullptr: the caption is the name) and a description (nullptr: none).
+struct Accessible {
+    const char* name;  // the control
+    const char16_t* accessibleName;
+    const char16_t* description;
+};
+
 const Window& window();
 std::span<const Control> controls();  // in creation order: later rows lie in front
 std::span<const Line> lines();
 std::span<const char16_t* const> comboItems();
+std::span<const Accessible> accessibleTexts();
 
 inline constexpr int pixels(int twips) { return twips / twipsPerPixel; }
 

@@ -124,41 +124,6 @@ const char* name(CheckBox box) {
     return "iti";
 }
 
-// What a screen reader announces where a caption does not say what a control does: the
-// desktop window's names and descriptions.
-struct Description {
-    const char* control;
-    const char16_t* name;
-    const char16_t* description;
-};
-constexpr Description descriptions[] = {
-    {"iti", u"位置の線を表示", nullptr},
-    {"atai2", u"位置の値を表示", nullptr},
-    {"jikan", u"時間の線を表示", nullptr},
-    {"atai", u"時間の値を表示", nullptr},
-    {"tugihe", u"1分進める", u"手動のときは右矢印キーでも進めます"},
-    {"modoru", u"1分戻す", u"手動のときは左矢印キーでも戻せます"},
-    {"syoki", nullptr, u"グラフを消して最初の画面に戻す"},
-    {"a1", nullptr, u"自動：Ａさん"},
-    {"b1", nullptr, u"自動：Ｂさん"},
-    {"bus1", nullptr, u"自動：バス"},
-    {"ab1", nullptr, u"自動：Ａさん・Ｂさん"},
-    {"abus1", nullptr, u"自動：Ａさん・バス"},
-    {"a2", nullptr, u"手動：Ａさん"},
-    {"b2", nullptr, u"手動：Ｂさん"},
-    {"bus2", nullptr, u"手動：バス"},
-    {"ab2", nullptr, u"手動：Ａさん・Ｂさん"},
-    {"abus2", nullptr, u"手動：Ａさん・バス"},
-    {"Text1", u"Ａさんが出発してからの時間（分）", nullptr},
-    {"Combo1", u"表示速度（ミリ秒）", u"自動のとき1分進むのにかける時間"},
-    {"gamen", u"グラフ",
-     u"横軸はＡさんが出発してからの時間（分）、縦軸は道のり（m）。Ａさん、Ｂさん、バスの進み方を線で表す"},
-    {"Text2", u"時間の値（分）", nullptr},
-    {"Text3", u"位置の値（m）", nullptr},
-    {"Text4", u"二つ目の位置の値（m）", nullptr},
-    {"Text5", u"グラフの実行中", u"手動のときは右矢印キーで1分進め、左矢印キーで1分戻す"},
-};
-
 void paintText(RasterSurface& surface, const RasterSurface::PrintedText& text) {
     const double k = surface.deviceScale();
     int width = 0, height = 0;
@@ -192,7 +157,7 @@ void WebWindow::buildFromLayout() {
         pts_add_line(line.name, static_cast<int>(line.borderColor), line.borderWidth, layout::pixels(line.x1),
                      layout::pixels(line.y1), layout::pixels(line.x2), layout::pixels(line.y2));
     for (const char16_t* item : layout::comboItems()) pts_add_combo_item(item, length(std::u16string_view(item)));
-    for (const Description& d : descriptions) pts_describe(d.control, d.name, d.description);
+    for (const layout::Accessible& a : layout::accessibleTexts()) pts_describe(a.name, a.accessibleName, a.description);
 }
 
 void WebWindow::exec() {
