@@ -84,7 +84,7 @@ readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only
 readelf -d "$program" | grep -Eq "FLAGS.*(BIND_NOW| NOW)" || fail "the program is not linked with -z now"
 
 # -displayfd picks a free display and tells its number once the server is ready.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.1; done
 [[ -s $scratch/display ]] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }

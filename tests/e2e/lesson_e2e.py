@@ -254,11 +254,17 @@ def scaled_pixel(shot, scale, point):
 def scenario_resize_and_step_back(session):
     """A manual run of A, the window resized through the X server in the middle of it; the
     next step back leaves no trace of the segment it erases."""
-    start = session.scale()
+    scale = session.scale()
+
+    def step(key, drawn_at, what):
+        # One key at a time: requests that reach a run in the same pump count as one.
+        session.key(key)
+        wait_for(session, lambda shot: is_dark(scaled_pixel(shot, scale, a_point(drawn_at))), 10, what)
+
     session.click("a2")
-    wait_for(session, lambda shot: is_dark(scaled_pixel(shot, start, a_point(0))), 10, "A's first dot")
-    session.key("Right", "Right", "Right")
-    wait_for(session, lambda shot: is_dark(scaled_pixel(shot, start, a_point(2.5))), 10, "A's line up to minute 3")
+    wait_for(session, lambda shot: is_dark(scaled_pixel(shot, scale, a_point(0))), 10, "A's first dot")
+    for minute in (1, 2, 3):
+        step("Right", minute - 0.5, f"A's line up to minute {minute}")
 
     session.resize(1228, 742)
     scale = session.scale()
@@ -269,8 +275,8 @@ def scenario_resize_and_step_back(session):
     check(scaled_pixel(shot, scale, (150, 300)) == GRID_GREEN, "the grid line of minute 10 is not at its scaled place")
     check(scaled_pixel(shot, scale, (430, 220)) == GAMEN_BACKGROUND, "the middle of the graph is not background")
 
-    session.key("Right", "Right")
-    wait_for(session, lambda shot: is_dark(scaled_pixel(shot, scale, a_point(4.5))), 10, "A's line up to minute 5")
+    for minute in (4, 5):
+        step("Right", minute - 0.5, f"A's line up to minute {minute}")
     session.key("shift+Left")
     wait_for(session, lambda shot: scaled_pixel(shot, scale, a_point(4.75)) == GAMEN_BACKGROUND, 10,
              "the step back")

@@ -129,16 +129,43 @@ class LessonSession:
     def __exit__(self, *exc):
         for process in (self.process, self.manager, self.xvfb):
             if process and process.poll() is None:
-                process.kill()
-                process.wait(timeout=10)
+                # Asked first, so that the X server removes its lock file and socket: one left
+                # behind can mislead the next server that picks a display.
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(timeout=10)
         shutil.rmtree(self._runtime_dir, ignore_errors=True)
         return False
 
     def _start_xvfb(self):
+        self._start_one_xvfb()
+        if not self._server_answers():
+            raise SessionError("Xvfb takes no connections")
+
+    def _server_answers(self):
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            if self.xvfb.poll() is not None:
+                return False
+            answer = subprocess.run(["xdotool", "getdisplaygeometry"], env=self._environment(),
+                                    capture_output=True, timeout=10)
+            if answer.returncode == 0:
+                return True
+            time.sleep(0.1)
+        return False
+
+    def _start_one_xvfb(self):
         # -displayfd lets the server pick a free display, so parallel tests never collide.
         read_end, write_end = os.pipe()
+        # -noreset: by default the server starts afresh whenever its last client goes, and
+        # refuses connections meanwhile; the tools' short connections made it refuse the
+        # program's (seen on a loaded 2-core machine).
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -162,7 +189,11 @@ class LessonSession:
 
     def _find_window(self):
         if self.process.poll() is not None:
-            raise SessionError(f"the program exited early with status {self.process.returncode}")
+            number = self.display.lstrip(":")
+            raise SessionError(f"the program exited early with status {self.process.returncode} "
+                               f"(X server {'running' if self.xvfb.poll() is None else 'gone'}, "
+                               f"socket {'there' if os.path.exists('/tmp/.X11-unix/X' + number) else 'missing'}, "
+                               f"lock {'there' if os.path.exists('/tmp/.X' + number + '-lock') else 'missing'})")
         found = self.tool("xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(CAPTION) + "$",
                           check=False)
         ids = found.split()
