@@ -1,8 +1,11 @@
 #include "platform/drawing_surface.h"
 
 #include <array>
+#include <cmath>
 
 namespace lesson {
+
+int pointsToPixels(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
 
 std::int32_t qbColor(int index) {
     static constexpr std::array<std::int32_t, 16> palette = {

@@ -34,6 +34,10 @@ public:
     virtual void print(std::u16string_view text) = 0;
 };
 
+// A font size in points as pixels, at 96 dots per inch (12 pt is 16 px), so that text fits the
+// fixed pixel layout on any screen.
+int pointsToPixels(double points);
+
 // QBColor: the colour of the 16-colour palette, &H00BBGGRR.
 std::int32_t qbColor(int index);
 

@@ -24,8 +24,6 @@ void installFontSubstitutions() {
                                 QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic")});
 }
 
-int pointsToPixels(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
-
 QFont lessonFont(double points, bool bold) {
     QFont font(QString::fromUtf16(lessonFontFamily));
     font.setPixelSize(pointsToPixels(points));

@@ -2,6 +2,8 @@
 // application set-up every start shares.
 #pragma once
 
+#include "platform/drawing_surface.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -24,9 +26,8 @@ inline constexpr const char16_t* lessonFontFamily = u"ＭＳ Ｐゴシック";
 // Registers the substitutes for the lesson's font (IPAPGothic has the same metrics).
 void installFontSubstitutions();
 
-// Font sizes are points at 96 dots per inch, turned into pixels so that text fits the
-// fixed pixel layout on any screen (12 pt is 16 px); Qt's device pixel ratio does the rest.
-int pointsToPixels(double points);
+// The lesson's font at a size in points, as pixels (pointsToPixels); Qt's device pixel ratio
+// and the window's scale do the rest.
 QFont lessonFont(double points, bool bold = false);
 
 // The look every start shares, in the program, the tests and the benchmarks: the lesson's

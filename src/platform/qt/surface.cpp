@@ -10,19 +10,8 @@
 
 namespace lesson {
 
-namespace {
-
-// Both ends in one fixed order: the rasteriser then gives a stroke and its erase stroke the
-// very same pixels, whatever order the caller named the ends in and at any scale.
-std::pair<QPointF, QPointF> ordered(QPointF a, QPointF b) {
-    if (b.x() < a.x() || (b.x() == a.x() && b.y() < a.y())) return {b, a};
-    return {a, b};
-}
-
-}  // namespace
-
 Surface::Surface(QWidget* parent, QSize formSize, std::uint32_t backColor)
-    : QWidget(parent), formSize_(formSize), backColor_(backColor) {
+    : QWidget(parent), KeptDrawingSurface(backColor), formSize_(formSize) {
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A picture box takes the focus like any control: it is first in the tab order, so the
@@ -32,47 +21,12 @@ Surface::Surface(QWidget* parent, QSize formSize, std::uint32_t backColor)
     redrawImage();
 }
 
-void Surface::cls() {
-    kept_.clear();
-    image_.fill(colourFromBgr(backColor_));
+void Surface::clearPixels() {
+    image_.fill(colourFromBgr(backColor()));
     update();
 }
 
-void Surface::line(float x1, float y1, float x2, float y2) { stroke(x1, y1, x2, y2, colourFromBgr(foreColor_)); }
-
-void Surface::line(float x1, float y1, float x2, float y2, std::int32_t bgrColour) {
-    stroke(x1, y1, x2, y2, colourFromBgr(static_cast<std::uint32_t>(bgrColour)));
-}
-
-void Surface::stroke(float x1, float y1, float x2, float y2, const QColor& colour) {
-    const auto [from, to] = ordered(QPointF(x1, y1), QPointF(x2, y2));
-    keep(Stroke{from, to, drawWidth_, colour.rgb()});
-}
-
-void Surface::print(std::u16string_view text) {
-    QFont font = this->font();
-    font.setPixelSize(pointsToPixels(fontSize_));
-    // Our gothic's digits are wider than the original's: condensed a little, the metre labels
-    // printed at X 0 end left of the position axis at X 69, as the layout intends.
-    font.setStretch(85);
-    keep(Text{QPointF(currentX_, currentY_), font, colourFromBgr(foreColor_).rgb(),
-               qs(text)});
-}
-
-void Surface::keep(Operation operation) {
-    // A stroke covers every pixel of an earlier stroke along the same line at the same width,
-    // whatever its colour, so the earlier one no longer shows and need not be drawn again.
-    if (const auto* later = std::get_if<Stroke>(&operation)) {
-        std::erase_if(kept_, [later](const Operation& earlier) {
-            const auto* stroke = std::get_if<Stroke>(&earlier);
-            return stroke && stroke->from == later->from && stroke->to == later->to && stroke->width == later->width;
-        });
-    }
-    updateFormArea(render(operation));
-    kept_.push_back(std::move(operation));
-}
-
-QRectF Surface::render(const Operation& operation) {
+void Surface::render(const Operation& operation) {
     QPainter painter(&image_);
     // Form pixels to device pixels. QPainter applies an image's ratio only when it exceeds 1,
     // so the rest of the scale is made up here.
@@ -83,31 +37,38 @@ QRectF Surface::render(const Operation& operation) {
         // No antialiasing: an erasing stroke in the background colour must cover exactly the
         // pixels that the same stroke drew before.
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(QColor(stroke->colour), stroke->width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(colourFromBgr(stroke->bgrColour), stroke->width, Qt::SolidLine, Qt::RoundCap,
+                            Qt::RoundJoin));
+        const QPointF from(stroke->x1, stroke->y1);
+        const QPointF to(stroke->x2, stroke->y2);
         // Qt draws nothing for a zero-length line; a point with the round-cap pen is the dot.
-        if (stroke->from == stroke->to)
-            painter.drawPoint(stroke->from);
+        if (from == to)
+            painter.drawPoint(from);
         else
-            painter.drawLine(stroke->from, stroke->to);
+            painter.drawLine(from, to);
         const qreal pad = stroke->width + 1;
-        return QRectF(stroke->from, stroke->to).normalized().adjusted(-pad, -pad, pad, pad);
+        updateFormArea(QRectF(from, to).normalized().adjusted(-pad, -pad, pad, pad));
+        return;
     }
-    const auto& text = std::get<Text>(operation);
-    painter.setFont(text.font);
-    painter.setPen(QColor(text.colour));
-    const QRectF room(text.at, QSizeF(formSize_.width() * 2.0, formSize_.height() * 2.0));
+    const auto& text = std::get<PrintedText>(operation);
+    QFont font = this->font();
+    font.setPixelSize(static_cast<int>(text.pixelSize));
+    // Our gothic's digits are wider than the original's: condensed a little, the metre labels
+    // printed at X 0 end left of the position axis at X 69, as the layout intends.
+    font.setStretch(85);
+    painter.setFont(font);
+    painter.setPen(colourFromBgr(text.bgrColour));
+    const QRectF room(QPointF(text.x, text.y), QSizeF(formSize_.width() * 2.0, formSize_.height() * 2.0));
     QRectF used;
-    painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text, &used);
-    return used.adjusted(-1, -1, 1, 1);
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qs(text.text), &used);
+    updateFormArea(used.adjusted(-1, -1, 1, 1));
 }
 
 void Surface::redrawImage() {
     screenRatio_ = devicePixelRatioF();
     image_ = QImage(size() * screenRatio_, QImage::Format_RGB32);
     image_.setDevicePixelRatio(scale_ * screenRatio_);
-    image_.fill(colourFromBgr(backColor_));
-    for (const Operation& operation : kept_) render(operation);
-    update();
+    redrawKept();
 }
 
 void Surface::redrawImageIfStale() {

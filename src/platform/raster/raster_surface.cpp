@@ -26,7 +26,7 @@ DeviceRect DeviceRect::united(const DeviceRect& other) const {
 }
 
 RasterSurface::RasterSurface(int formWidth, int formHeight, std::uint32_t backColor, double deviceScale)
-    : formWidth_(formWidth), formHeight_(formHeight), backColor_(backColor), deviceScale_(0) {
+    : KeptDrawingSurface(backColor), formWidth_(formWidth), formHeight_(formHeight), deviceScale_(0) {
     setDeviceScale(deviceScale);
 }
 
@@ -38,14 +38,11 @@ void RasterSurface::setDeviceScale(double deviceScale) {
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
-    fill(backColor_);
-    for (const Operation& operation : kept_) render(operation);
-    dirty_ = {0, 0, width_, height_};
+    redrawKept();
 }
 
-void RasterSurface::cls() {
-    kept_.clear();
-    fill(backColor_);
+void RasterSurface::clearPixels() {
+    fill(backColor());
     markDirty({0, 0, width_, height_});
 }
 
@@ -54,41 +51,6 @@ void RasterSurface::fill(std::uint32_t bgrColour) {
                                   static_cast<std::uint8_t>((bgrColour >> 8) & 0xFF),
                                   static_cast<std::uint8_t>((bgrColour >> 16) & 0xFF), 255};
     for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(rgba, rgba + 4, &pixels_[i]);
-}
-
-void RasterSurface::line(float x1, float y1, float x2, float y2) { stroke(x1, y1, x2, y2, foreColor_); }
-
-void RasterSurface::line(float x1, float y1, float x2, float y2, std::int32_t bgrColour) {
-    stroke(x1, y1, x2, y2, static_cast<std::uint32_t>(bgrColour) & 0xFFFFFF);
-}
-
-void RasterSurface::stroke(float x1, float y1, float x2, float y2, std::uint32_t bgrColour) {
-    // Both ends in one fixed order: the same arithmetic, so the same pixels, for a stroke and
-    // its erase stroke whichever end the caller named first.
-    if (x2 < x1 || (x2 == x1 && y2 < y1)) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    keep(Stroke{x1, y1, x2, y2, drawWidth_, bgrColour});
-}
-
-void RasterSurface::print(std::u16string_view text) {
-    const double pixelSize = std::lround(fontSize_ * 96.0 / 72.0);
-    keep(PrintedText{currentX_, currentY_, pixelSize, foreColor_, std::u16string(text)});
-}
-
-void RasterSurface::keep(Operation operation) {
-    // A stroke covers every pixel of an earlier stroke along the same line at the same width,
-    // whatever its colour, so the earlier one no longer shows and need not be drawn again.
-    if (const auto* later = std::get_if<Stroke>(&operation)) {
-        std::erase_if(kept_, [later](const Operation& earlier) {
-            const auto* s = std::get_if<Stroke>(&earlier);
-            return s && s->x1 == later->x1 && s->y1 == later->y1 && s->x2 == later->x2 && s->y2 == later->y2 &&
-                   s->width == later->width;
-        });
-    }
-    render(operation);
-    kept_.push_back(std::move(operation));
 }
 
 void RasterSurface::render(const Operation& operation) {

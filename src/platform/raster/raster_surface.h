@@ -3,16 +3,15 @@
 // antialiases every line, so an erase stroke would leave a rim). No Qt.
 //
 // Callers draw in form pixels; the buffer holds device pixels (form pixels × scale × device
-// pixel ratio). What was drawn since the last Cls is kept as operations and drawn afresh when
-// the scale changes, so an erase stroke always meets the pixels of the stroke it erases.
+// pixel ratio). What was drawn since the last Cls is kept (KeptDrawingSurface) and drawn
+// afresh when the scale changes, so an erase stroke always meets the pixels of the stroke it
+// erases.
 #pragma once
 
-#include "platform/drawing_surface.h"
+#include "platform/kept_drawing.h"
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <variant>
 #include <vector>
 
 namespace lesson {
@@ -24,33 +23,15 @@ struct DeviceRect {
     DeviceRect united(const DeviceRect& other) const;
 };
 
-class RasterSurface final : public DrawingSurface {
+class RasterSurface final : public KeptDrawingSurface {
 public:
-    // A Print handed to the front end, which rasterises the text with its own fonts and
-    // blends it in through blendCoverage(). Places and sizes are in form pixels.
-    struct PrintedText {
-        float x, y;        // the text's top-left
-        double pixelSize;  // the font's size: points at 96 dots per inch
-        std::uint32_t bgrColour;
-        std::u16string text;
-    };
+    // A Print is handed to the front end, which rasterises the text with its own fonts and
+    // blends it in through blendCoverage().
     using TextPainter = std::function<void(RasterSurface&, const PrintedText&)>;
 
     RasterSurface(int formWidth, int formHeight, std::uint32_t backColor, double deviceScale = 1.0);
 
     void setTextPainter(TextPainter painter) { textPainter_ = std::move(painter); }
-
-    // The operations of DrawingSurface.
-    void cls() override;
-    void setDrawWidth(int width) override { drawWidth_ = width; }
-    int drawWidth() const override { return drawWidth_; }
-    void line(float x1, float y1, float x2, float y2) override;
-    void line(float x1, float y1, float x2, float y2, std::int32_t bgrColour) override;
-    void setCurrentX(float x) override { currentX_ = x; }
-    void setCurrentY(float y) override { currentY_ = y; }
-    void setFontSize(double points) override { fontSize_ = points; }
-    double fontSize() const override { return fontSize_; }
-    void print(std::u16string_view text) override;
 
     // Device pixels per form pixel (the window's scale times the screen's pixel ratio). A new
     // scale makes a new buffer and draws what was kept onto it.
@@ -72,38 +53,21 @@ public:
     // The area changed since the last call; the front end copies it to the screen.
     DeviceRect takeDirty();
 
-    // The drawing operations kept since the last Cls: a stroke that a later one covers
-    // entirely (the same stroke again, or its erase stroke) is dropped, so this stays small.
-    std::size_t keptOperations() const { return kept_.size(); }
+protected:
+    void clearPixels() override;
+    void render(const Operation& operation) override;
 
 private:
-    struct Stroke {
-        float x1, y1, x2, y2;  // in a fixed order, so a stroke and its erase rasterise alike
-        int width;
-        std::uint32_t bgrColour;
-    };
-    using Operation = std::variant<Stroke, PrintedText>;
-
-    void stroke(float x1, float y1, float x2, float y2, std::uint32_t bgrColour);
-    void keep(Operation operation);
-    void render(const Operation& operation);
     void rasterise(const Stroke& stroke);
     void fill(std::uint32_t bgrColour);
     void markDirty(const DeviceRect& area);
 
     int formWidth_, formHeight_;
-    std::uint32_t backColor_;
-    std::uint32_t foreColor_ = 0x000000;
     double deviceScale_;
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     DeviceRect dirty_;
-    std::vector<Operation> kept_;
     TextPainter textPainter_;
-    int drawWidth_ = 1;
-    float currentX_ = 0;
-    float currentY_ = 0;
-    double fontSize_ = 9;
 };
 
 }  // namespace lesson
