@@ -121,6 +121,7 @@ private:
         CaptionFit fit;
     };
     void place(QWidget* control, QWidget* container, const QRect& formRect, const QString& caption, CaptionFit fit);
+    QRect shownRect(const Placement& placement) const;  // in its container, at the current scale
     void showAtScale(const Placement& placement);
     QPoint formOrigin(const QWidget* container) const;  // the container's top-left in the form
     void applyScale(const FormScale& scale);

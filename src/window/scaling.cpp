@@ -44,13 +44,18 @@ QPoint Form1::formOrigin(const QWidget* container) const {
     return origin;
 }
 
-void Form1::showAtScale(const Placement& placement) {
-    const double factor = scale_.factor();
+QRect Form1::shownRect(const Placement& placement) const {
     const QPoint origin = formOrigin(placement.container);
     // Edges are mapped in the window's coordinates, so controls that line up in the form line
     // up on screen, whichever container they belong to.
     QRect shown = scale_.rect(placement.formRect.translated(origin));
     if (placement.container != this) shown.translate(-scale_.point(origin));
+    return shown;
+}
+
+void Form1::showAtScale(const Placement& placement) {
+    const double factor = scale_.factor();
+    const QRect shown = shownRect(placement);
     if (auto* surface = qobject_cast<Surface*>(placement.control)) {
         surface->place(shown, factor);
         return;
@@ -83,7 +88,8 @@ QPoint Form1::formPos(const QWidget& control) const {
 void Form1::moveTo(QWidget& control, QPoint formPos) {
     Placement& placement = placements_.at(placementOf_.at(&control));
     placement.formRect.moveTopLeft(formPos);
-    showAtScale(placement);
+    // A move keeps the size and font that the current scale gave the control.
+    control.move(shownRect(placement).topLeft());
 }
 
 void Form1::applyScale(const FormScale& scale) {
@@ -105,8 +111,7 @@ void Form1::fitToAvailableScreen() {
     // Room for the window frame, which is unknown before the window is first shown.
     const QSize frame(16, 48);
     const QSize room = screen->availableGeometry().size() - frame;
-    const FormScale fitting = FormScale::fitting(room);
-    const FormScale start = fitting.factor() >= 1.0 ? FormScale::of(1.0) : FormScale::of(fitting.factor());
+    const FormScale start = FormScale::of(std::min(1.0, FormScale::fitting(room).factor()));
     resize(start.windowSize().expandedTo(minimumSize()));
 }
 
