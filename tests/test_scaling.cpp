@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 
@@ -280,6 +281,17 @@ private slots:
         const QRect box = QAccessible::queryAccessibleInterface(f.form.ui().iti)->rect();
         QVERIFY(shown(f.form.ui().iti).contains(box));
         QVERIFY(box.width() >= 2 * 13);
+    }
+
+    // The graph's menu, a window of its own, shows its captions at the window's scale.
+    void graphMenuAtTheScale() {
+        LessonFixture f;
+        showAt(f, 2.0);
+        emit f.form.ui().gamen->customContextMenuRequested(QPoint(100, 100));
+        auto* menu = f.form.ui().gamen->findChild<QMenu*>();
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(menu->font().pixelSize(), 2 * QApplication::font().pixelSize());
+        menu->hide();
     }
 
     // The speed list opens under the scaled box, in its scaled font.

@@ -1,5 +1,7 @@
 #include "window/graph_picture.h"
 
+#include "platform/qt/lesson_style.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +14,9 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lesson {
 
@@ -30,8 +35,15 @@ GraphPicture::GraphPicture(QWidget& window, QWidget& gamen) : QObject(&window), 
     setObjectName(QStringLiteral("graphPicture"));
     gamen_.setContextMenuPolicy(Qt::CustomContextMenu);
     // popup(), not exec(): no loop of its own, the run below goes on pumping.
-    connect(&gamen_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& where) { menu().popup(gamen_.mapToGlobal(where)); });
+    connect(&gamen_, &QWidget::customContextMenuRequested, this, [this](const QPoint& where) {
+        // A window of its own, the menu takes no font from the window: its captions are given
+        // the window's scale here, as every control's are.
+        QFont font = QApplication::font(&menu());
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * formScaleOf(&gamen_)))));
+        menu().setFont(font);
+        menu().popup(gamen_.mapToGlobal(where));
+    });
     qApp->installEventFilter(this);
 }
 
