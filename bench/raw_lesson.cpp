@@ -1,8 +1,8 @@
 #include "raw_lesson.h"
 
-#include "motion/travellers.h"
-#include "platform/qt/look.h"
-#include "platform/layout.h"
+#include "core/motion/travellers.h"
+#include "desktop/look/look.h"
+#include "core/form/layout.h"
 
 #include <QLineEdit>
 #include <QPaintEvent>

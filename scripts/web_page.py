@@ -22,7 +22,7 @@ LICENCE = ROOT / "licences/VL-PGothic.txt"
 # Every character written in the layout or the page, printable ASCII, the full-width forms of
 # ASCII (what a Japanese input method types into a box: digits, signs, letters) and the
 # ideographic blank and the middle dot of the captions.
-TEXT_SOURCES = [*ROOT.glob("src/*/layout.cpp"), PAGE / "page.html", PAGE / "page.js"]
+TEXT_SOURCES = [ROOT / "src/core/form/layout.cpp", PAGE / "page.html", PAGE / "page.js"]
 
 
 def characters():

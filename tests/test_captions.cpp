@@ -2,13 +2,13 @@
 // CTest runs this program three times: with the system's fonts (IPAPGothic), with Noto Sans
 // CJK as the only Japanese font, and with no Japanese font at all (PTS_FONT_SETUP names the
 // set-up; FONTCONFIG_FILE makes it).
-#include "platform/qt/caption_fit.h"
-#include "platform/qt/look.h"
-#include "platform/qt/lesson_style.h"
+#include "desktop/look/caption_fit.h"
+#include "desktop/look/look.h"
+#include "desktop/look/lesson_style.h"
 #include "support/lesson_fixture.h"
 #include "support/pixels.h"
 #include "support/test_main.h"
-#include "platform/layout.h"
+#include "core/form/layout.h"
 
 #include <QFontInfo>
 #include <QGroupBox>

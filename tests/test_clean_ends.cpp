@@ -1,6 +1,6 @@
 // The program ends cleanly from any depth: "終  了" or closing the window inside an
 // automatic pause, a manual wait, or a wait three runs deep stops every run at once.
-#include "platform/qt/qt_platform.h"
+#include "desktop/seam/qt_platform.h"
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 

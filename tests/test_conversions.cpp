@@ -1,4 +1,4 @@
-#include "platform/conversions.h"
+#include "core/seam/conversions.h"
 
 #include <QObject>
 #include <QString>

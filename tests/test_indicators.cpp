@@ -1,4 +1,4 @@
-#include "motion/indicators.h"
+#include "core/motion/indicators.h"
 #include "support/lesson_fixture.h"
 #include "support/scripted_user.h"
 #include "support/test_main.h"

@@ -1,7 +1,7 @@
 // The lesson's core with no Qt window at all: a window that records what it is told and a
 // platform with a fake clock, as any other front end would implement them.
-#include "runs/lesson.h"
-#include "runs/scenarios.h"
+#include "core/runs/lesson.h"
+#include "core/runs/scenarios.h"
 
 #include <QLineF>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_platform.h"
+#include "desktop/seam/qt_platform.h"
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 

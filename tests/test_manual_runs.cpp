@@ -4,8 +4,8 @@
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
-#include "motion/indicators.h"
-#include "motion/travellers.h"
+#include "core/motion/indicators.h"
+#include "core/motion/travellers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "support/scripted_user.h"
 #include "support/test_main.h"
 
-#include "window/form_scale.h"
+#include "desktop/window/form_scale.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

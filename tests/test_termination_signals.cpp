@@ -1,6 +1,6 @@
 // SIGTERM and SIGINT end the program as "終  了" does: from inside an automatic pause or a
 // manual wait two runs deep, every run stops at once and nothing more is drawn.
-#include "platform/qt/termination_signals.h"
+#include "desktop/seam/termination_signals.h"
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 

@@ -1,4 +1,4 @@
-#include "motion/travellers.h"
+#include "core/motion/travellers.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // Small helpers for driving the lesson window in the benchmarks.
 #pragma once
 
-#include "platform/qt/look.h"
-#include "platform/qt/qt_platform.h"
+#include "desktop/look/look.h"
+#include "desktop/seam/qt_platform.h"
 #include "support/qt_bench.h"
-#include "window/main_window.h"
+#include "desktop/window/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // last step) and then asks the script for the next step request.
 #pragma once
 
-#include "platform/qt/qt_platform.h"
+#include "desktop/seam/qt_platform.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 // and runs each handler to its end there, so handlers nest inside waits as on the desktop.
 #pragma once
 
-#include "platform/platform.h"
+#include "core/seam/platform.h"
 
 #include <cstdint>
 #include <functional>

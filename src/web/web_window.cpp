@@ -1,7 +1,7 @@
 #include "web/web_window.h"
 
-#include "runs/scenarios.h"
-#include "platform/layout.h"
+#include "core/runs/scenarios.h"
+#include "core/form/layout.h"
 
 #include <emscripten.h>
 

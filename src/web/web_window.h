@@ -3,9 +3,9 @@
 // <canvas>, and the lesson's handlers bound to the events that the page queues.
 #pragma once
 
-#include "platform/lesson_window.h"
-#include "platform/raster/raster_surface.h"
-#include "runs/lesson.h"
+#include "core/seam/lesson_window.h"
+#include "core/raster/raster_surface.h"
+#include "core/runs/lesson.h"
 #include "web/web_platform.h"
 
 #include <string>

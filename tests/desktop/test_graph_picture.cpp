@@ -3,7 +3,7 @@
 // disturbs a run. Runs at scale 1 and, as test_graph_picture_hidpi, at QT_SCALE_FACTOR=2.
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
-#include "window/graph_picture.h"
+#include "desktop/window/graph_picture.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The pixel-buffer surface: exact erase at every scale, round caps and dots, pen widths,
 // printed text through the front end's painter, and a rescale that draws what was kept.
-#include "platform/raster/raster_surface.h"
+#include "core/raster/raster_surface.h"
 
 #include <QLineF>
 #include <QTest>

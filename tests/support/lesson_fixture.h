@@ -3,7 +3,7 @@
 #pragma once
 
 #include "support/scripted_platform.h"
-#include "window/main_window.h"
+#include "desktop/window/main_window.h"
 
 #include <QColor>
 #include <QImage>

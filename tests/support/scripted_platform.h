@@ -2,7 +2,7 @@
 // nested case (a click during a wait, a key while a run waits) is deterministic. No test sleeps.
 #pragma once
 
-#include "platform/platform.h"
+#include "core/seam/platform.h"
 
 #include <functional>
 #include <vector>

@@ -1,0 +1,42 @@
+// The automatic runs: paced by the clock at the display speed of Combo1.
+#include "core/seam/conversions.h"
+#include "core/runs/lesson.h"
+#include "core/runs/minute.h"
+#include "core/runs/run.h"
+
+#include <algorithm>
+
+namespace lesson {
+
+void Lesson::pause(std::int32_t milliseconds) {
+    const std::int32_t start = platform_.tickCount();
+    std::int32_t last = start;
+    // The test looks at the reading taken before the latest pump, as the original loop did;
+    // between readings the pump blocks until an event or the deadline instead of spinning.
+    while (!ended_ && elapsedMs(start, last) < milliseconds) {
+        last = platform_.tickCount();
+        const std::int64_t left = std::int64_t{milliseconds} - elapsedMs(start, last);
+        platform_.doEvents(static_cast<int>(std::clamp<std::int64_t>(left, 0, milliseconds)));
+    }
+}
+
+std::int32_t Lesson::displaySpeed() const { return nearestInt32(val(window_.combo1Text())); }
+
+void playAutomatically(Lesson& lesson, const Scenario& scenario) {
+    lesson.reset();
+    lesson.window().focusText5();
+    RunState state;
+    for (const Phase& phase : scenario.phases) {
+        state.beginPhase(phase);
+        lesson.minute = phase.first;
+        // A nested handler may move `minute`; the loop goes on from whatever it left.
+        while (lesson.minute <= phase.last) {
+            processMinute(lesson, scenario, phase, state);
+            lesson.pause(lesson.displaySpeed());
+            if (lesson.ended()) return;
+            ++lesson.minute;
+        }
+    }
+}
+
+}  // namespace lesson

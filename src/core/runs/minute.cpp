@@ -1,0 +1,69 @@
+#include "core/runs/minute.h"
+
+#include "core/motion/indicators.h"
+#include "core/seam/conversions.h"
+#include "core/runs/lesson.h"
+
+namespace lesson {
+
+namespace {
+
+std::size_t slot(Traveller who) { return static_cast<std::size_t>(who); }
+
+// The background colour of gamen, as the erase stroke takes it.
+const std::int32_t eraseColour = textToInt32(u"&H00C0FFFF");
+
+void plot(Lesson& lesson, Pace pace, Traveller who, RunState& state) {
+    const std::optional<TravellerPoint> point = pointOf(who, lesson.minute);
+    state.current[slot(who)] = point;
+    if (!point) return;  // the bus outside its schedule keeps its previous point
+    DrawingSurface& gamen = lesson.window().gamen();
+    const Point from = state.previous[slot(who)];
+    if (pace == Pace::Automatic) {
+        gamen.line(from.x, from.y, point->x, point->y);
+    } else {
+        if (lesson.step == 1) gamen.line(from.x, from.y, point->x, point->y);
+        if (lesson.step == -1) {
+            gamen.line(from.x, from.y, point->x, point->y, eraseColour);
+            lesson.redrawgrid();
+        }
+    }
+    state.previous[slot(who)] = point->point();
+}
+
+}  // namespace
+
+void RunState::beginPhase(const Phase& phase) {
+    for (Traveller who : phase.plotted()) previous[slot(who)] = startPoint(who);
+}
+
+void processMinute(Lesson& lesson, const Scenario& scenario, const Phase& phase, RunState& state) {
+    LessonWindow& window = lesson.window();
+    const std::int16_t t = lesson.minute;
+    state.current = {};
+    state.topmost.reset();
+    for (const Step& step : phase.steps) {
+        if (!step.when.contains(t)) continue;
+        const std::optional<TravellerPoint>& point = state.current[slot(step.who)];
+        switch (step.what) {
+        case Update::MinuteDisplay: showMinute(window, t); break;
+        case Update::Plot: plot(lesson, scenario.pace, step.who, state); break;
+        case Update::Topmost:
+            if (point) applyTopmostRule(state.topmost, point->y);
+            break;
+        case Update::PositionLine:
+            if (point) placePositionLine(window, step.who, *point, scenario.positionLineFrom);
+            break;
+        case Update::PositionLabel:
+            if (point) placePositionLabel(window, step.box, *point);
+            break;
+        case Update::WaitingLabel: placeWaitingLabel(window, step.box); break;
+        case Update::TimeLine:
+            if (state.topmost) placeTimeLine(window, t, *state.topmost, scenario.timeLineTo);
+            break;
+        case Update::TimeLabel: placeTimeLabel(window, t); break;
+        }
+    }
+}
+
+}  // namespace lesson

@@ -1,0 +1,274 @@
+#include "desktop/window/main_window.h"
+
+#include "desktop/look/caption_fit.h"
+#include "desktop/seam/key_codes.h"
+#include "desktop/look/lesson_style.h"
+#include "desktop/look/look.h"
+#include "core/runs/scenarios.h"
+#include "desktop/window/accessibility.h"
+#include "core/form/layout.h"
+#include "desktop/window/graph_picture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace lesson {
+
+namespace {
+
+QRect pixelRect(const layout::Control& row) {
+    return {layout::pixels(row.left), layout::pixels(row.top), layout::pixels(row.width), layout::pixels(row.height)};
+}
+
+void paint(QWidget* widget, QPalette::ColorRole role, std::uint32_t bgr) {
+    if (bgr == layout::defaultColour) return;
+    QPalette palette = widget->palette();
+    palette.setColor(role, colourFromBgr(bgr));
+    widget->setPalette(palette);
+}
+
+QWidget* makeControl(const layout::Control& row, QWidget* container) {
+    using layout::Kind;
+    QWidget* widget = nullptr;
+    switch (row.kind) {
+    case Kind::Label: {
+        auto* label = new QLabel(qs(row.caption), container);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        paint(label, QPalette::Window, row.backColor);
+        paint(label, QPalette::WindowText, row.foreColor);
+        widget = label;
+        break;
+    }
+    case Kind::TextBox: {
+        auto* box = new QLineEdit(qs(row.caption), container);
+        box->setAlignment((row.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (row.alignRight) narrowTextMargins(*box);
+        widget = box;
+        break;
+    }
+    case Kind::CommandButton: {
+        // Graphical style: the button is painted in its BackColor.
+        auto* button = new QPushButton(qs(row.caption), container);
+        button->setAutoDefault(false);
+        paint(button, QPalette::Button, row.backColor);
+        // Fusion draws the outline from the Window colour: the button's own, not its parent's,
+        // so buttons over a frame look like the frame's own.
+        paint(button, QPalette::Window, row.backColor);
+        widget = button;
+        break;
+    }
+    case Kind::Frame: {
+        auto* frame = new QGroupBox(qs(row.caption), container);
+        frame->setAutoFillBackground(true);
+        paint(frame, QPalette::Window, row.backColor);
+        paint(frame, QPalette::WindowText, row.foreColor);
+        widget = frame;
+        break;
+    }
+    case Kind::CheckBox: {
+        // 17 pixels square: room for the box alone; the caption stays out of sight.
+        auto* box = new QCheckBox(qs(row.caption), container);
+        box->setAutoFillBackground(true);
+        paint(box, QPalette::Window, row.backColor);
+        widget = box;
+        break;
+    }
+    case Kind::ComboBox: {
+        auto* combo = new QComboBox(container);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);  // Enter must not add the typed text
+        combo->setCompleter(nullptr);  // the display speed is the text as typed, never completed
+        for (const char16_t* item : layout::comboItems()) combo->addItem(qs(item));
+        // The list opens on the item that the box shows.
+        combo->setCurrentIndex(combo->findText(qs(row.caption)));
+        combo->setEditText(qs(row.caption));
+        widget = combo;
+        break;
+    }
+    case Kind::PictureBox:
+        widget = new Surface(container, pixelRect(row).size(), row.backColor);
+        break;
+    }
+    widget->setObjectName(QString::fromLatin1(row.name));
+    if (row.fontPoints > 0) widget->setFont(lessonFont(row.fontPoints, row.bold));
+    return widget;
+}
+
+}  // namespace
+
+Form1::Form1(Platform& platform) : lesson_(*this, platform) {
+    setObjectName(QStringLiteral("Form1"));
+    buildFromLayout();
+    describeForAssistiveTechnology(*this);
+    bindEvents();
+    // Load: key preview on (every key press reaches keyDown before the focused control), then
+    // the lesson's own part. Both scale modes are pixels by construction.
+    qApp->installEventFilter(this);
+    lesson_.load();
+    new GraphPicture(*this, *ui_.gamen);  // Ctrl+C and gamen's menu; a child of the window
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildFromLayout() {
+    const layout::Window& form = layout::window();
+    setWindowTitle(qs(form.caption));
+    resize(layout::pixels(form.clientWidth), layout::pixels(form.clientHeight));
+    // Smaller than half the form, its captions would be too small to read.
+    setMinimumSize(FormScale::formSize / 2);
+    setAutoFillBackground(true);
+    paint(this, QPalette::Window, form.backColor);
+
+    controls_["Form1"] = this;
+    std::vector<std::pair<int, QWidget*>> focusOrder;
+    for (const layout::Control& row : layout::controls()) {
+        QWidget* container = controls_.at(row.container);
+        QWidget* widget = makeControl(row, container);
+        const CaptionFit fit = row.kind == layout::Kind::Label && row.autoSize ? CaptionFit::AutoSizedBox
+                               : row.kind == layout::Kind::Label || row.kind == layout::Kind::Frame ? CaptionFit::Box
+                               : row.kind == layout::Kind::CommandButton ? CaptionFit::ButtonFace
+                                                                         : CaptionFit::None;
+        place(widget, container, pixelRect(row), qs(row.caption), fit);
+        controls_[row.name] = widget;
+        if (widget->focusPolicy() != Qt::NoFocus) focusOrder.emplace_back(row.tabIndex, widget);
+    }
+    std::sort(focusOrder.begin(), focusOrder.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < focusOrder.size(); ++i)
+        setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
+
+    ui_.Label6 = find<QLabel>("Label6");
+    ui_.Label4 = find<QLabel>("Label4");
+    ui_.Label1 = find<QLabel>("Label1");
+    ui_.Label2 = find<QLabel>("Label2");
+    ui_.Label7 = find<QLabel>("Label7");
+    ui_.Label19 = find<QLabel>("Label19");
+    ui_.Label9 = find<QLabel>("Label9");
+    ui_.Label10 = find<QLabel>("Label10");
+    ui_.Label3 = find<QLabel>("Label3");
+    ui_.Label5 = find<QLabel>("Label5");
+    ui_.Text1 = find<QLineEdit>("Text1");
+    ui_.Text2 = find<QLineEdit>("Text2");
+    ui_.Text3 = find<QLineEdit>("Text3");
+    ui_.Text4 = find<QLineEdit>("Text4");
+    ui_.Text5 = find<QLineEdit>("Text5");
+    ui_.syoki = find<QPushButton>("syoki");
+    ui_.a1 = find<QPushButton>("a1");
+    ui_.b1 = find<QPushButton>("b1");
+    ui_.bus1 = find<QPushButton>("bus1");
+    ui_.ab1 = find<QPushButton>("ab1");
+    ui_.abus1 = find<QPushButton>("abus1");
+    ui_.a2 = find<QPushButton>("a2");
+    ui_.b2 = find<QPushButton>("b2");
+    ui_.bus2 = find<QPushButton>("bus2");
+    ui_.ab2 = find<QPushButton>("ab2");
+    ui_.abus2 = find<QPushButton>("abus2");
+    ui_.modoru = find<QPushButton>("modoru");
+    ui_.tugihe = find<QPushButton>("tugihe");
+    ui_.end = find<QPushButton>("end");
+    ui_.Frame1 = find<QGroupBox>("Frame1");
+    ui_.Frame2 = find<QGroupBox>("Frame2");
+    ui_.iti = find<QCheckBox>("iti");
+    ui_.atai2 = find<QCheckBox>("atai2");
+    ui_.jikan = find<QCheckBox>("jikan");
+    ui_.atai = find<QCheckBox>("atai");
+    ui_.Combo1 = find<QComboBox>("Combo1");
+    ui_.gamen = find<Surface>("gamen");
+
+    std::map<std::string, LineControl*> lineControls;
+    for (const layout::Line& row : layout::lines()) {
+        LineControl& line = ui_.gamen->addLineControl(row.borderColor, row.borderWidth, layout::pixels(row.x1),
+                                                  layout::pixels(row.y1), layout::pixels(row.x2),
+                                                  layout::pixels(row.y2));
+        lineControls[row.name] = &line;
+    }
+    ui_.Line3 = lineControls.at("Line3");
+    ui_.Line4 = lineControls.at("Line4");
+    ui_.Line5 = lineControls.at("Line5");
+    ui_.Line6 = lineControls.at("Line6");
+}
+
+template <typename T>
+T* Form1::find(const char* name) const {
+    T* widget = qobject_cast<T*>(controls_.at(name));
+    if (!widget) std::abort();  // the layout and the window disagree: a programming error
+    return widget;
+}
+
+QWidget* Form1::control(const char* name) const {
+    const auto found = controls_.find(name);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+void Form1::bindEvents() {
+    for (const Scenario& scenario : scenarios())
+        connect(find<QPushButton>(scenario.button), &QPushButton::clicked, this,
+                [this, &scenario] { lesson_.run(scenario); });
+    connect(ui_.syoki, &QPushButton::clicked, this, [this] { lesson_.reset(); });
+    connect(ui_.tugihe, &QPushButton::clicked, this, [this] { lesson_.tugiheClick(); });
+    connect(ui_.modoru, &QPushButton::clicked, this, [this] { lesson_.modoruClick(); });
+    connect(ui_.end, &QPushButton::clicked, this, &Form1::endProgram);
+}
+
+void Form1::endProgram() {
+    if (lesson_.ended()) return;
+    lesson_.end();
+    close();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    endProgram();
+    event->accept();
+}
+
+namespace {
+
+// Where Qt delivers a key press first: the keyboard grabber, else the focus widget of the open
+// popup (or the popup itself), else the focus widget.
+QWidget* keyReceiver() {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// The widget belongs to this window, or to a popup that one of its controls opened (the
+// speed list, a text box's context menu): its chain of parents leads to the window.
+bool leadsTo(const QWidget* widget, const QWidget* window) {
+    for (; widget; widget = widget->parentWidget())
+        if (widget == window) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // Key preview: the window sees each key press once, before the control with the focus,
+    // which still receives it. Qt offers a press to its receiver first, then its parents.
+    if (!lesson_.ended() && event->type() == QEvent::KeyPress) {
+        QWidget* target = keyReceiver();
+        if (!target) target = this;
+        if (watched == target && leadsTo(target, this)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            lesson_.keyDown(windowsKeyCode(key->key()), shiftState(key->modifiers()));
+            // For the projector: F11 toggles full screen, Escape leaves it.
+            if (key->key() == Qt::Key_F11) toggleFullScreen();
+            if (key->key() == Qt::Key_Escape && isFullScreen()) showNormal();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace lesson

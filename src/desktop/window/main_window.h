@@ -1,0 +1,146 @@
+// The one window of the lesson on the desktop, `Form1`: the controls of the stored layout,
+// shown at the window's scale, and the lesson (runs/lesson.h) that works on them.
+//
+// Layers, from the bottom up; each includes only what lies below it:
+//   platform/     the seam: number conversions, the clock and event pump (Platform), the
+//                 drawing surface and LessonWindow, what the lesson needs of a window; no Qt.
+//   platform/qt/  their Qt implementations: QtPlatform, the Surface widget and its line
+//                 controls, the look (colours, fonts, style, captions fitted, icon), key codes.
+//   motion/       travellers and scales; the indicators, on LessonWindow. No Qt.
+//   runs/         Lesson: `minute`, `step`, the handlers, reset and the graph frame, the ten
+//                 runs as rows of one table played by one automatic and one manual loop. No Qt.
+//   window/       this window: built from the layout table (layout), shown at any scale
+//                 (form_scale, scaling), key preview and closing (here), names for screen
+//                 readers (accessibility).
+// Everything runs on the GUI thread. A run is one long click handler that pumps events while
+// it waits, so every other handler, runs included, can run nested inside it.
+#pragma once
+
+#include "core/seam/lesson_window.h"
+#include "core/seam/platform.h"
+#include "desktop/seam/line_control.h"
+#include "desktop/seam/surface.h"
+#include "core/runs/lesson.h"
+#include "desktop/window/form_scale.h"
+
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lesson {
+
+class Form1 final : public QWidget, public LessonWindow {
+public:
+    // Builds the window from the layout and performs Load; the caller shows it.
+    explicit Form1(Platform& platform);
+    ~Form1() override;
+
+    Lesson& lesson() { return lesson_; }
+    const Lesson& lesson() const { return lesson_; }
+
+    // The controls under their layout names, for the window's own files, tests and tools.
+    struct Controls {
+        // Labels: Label6 and Label4 the heading, Label1 and Label2 around Text1, Label7,
+        // Label19, Label9 and Label10 name the check boxes, Label3 the speed box, Label5 "(分)".
+        QLabel *Label6, *Label4, *Label1, *Label2, *Label7, *Label19, *Label9, *Label10, *Label3, *Label5;
+        // Text1 the minute display; Text2 the time label; Text3 and Text4 the position labels
+        // of the first and the second traveller; Text5 takes the focus during a run, unseen.
+        QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5;
+        // syoki 初期 "初期画面" reset; the run buttons, 1 for 自動 automatic and 2 for 手動
+        // manual; modoru 戻る "←" and tugihe 次へ "→" the steps; end "終  了".
+        QPushButton *syoki, *a1, *b1, *bus1, *ab1, *abus1, *a2, *b2, *bus2, *ab2, *abus2, *modoru, *tugihe, *end;
+        QGroupBox *Frame1, *Frame2;  // "自動" and "手動"
+        // iti 位置 position lines, atai2 their 値 values; jikan 時間 time line, atai its 値 value.
+        QCheckBox *iti, *atai2, *jikan, *atai;
+        QComboBox* Combo1;  // 表示速度, the display speed
+        Surface* gamen;     // 画面, the graph
+        // Line4 A's position line, Line3 B's, Line5 the bus's (each element 1 of a one-element
+        // control array); Line6 the time line.
+        LineControl *Line3, *Line4, *Line5, *Line6;
+    };
+    const Controls& ui() const { return ui_; }
+
+    // Any control of the layout by its name (nullptr for the line controls).
+    QWidget* control(const char* name) const;
+
+    // LessonWindow: the lesson's view of the controls, in form pixels.
+    DrawingSurface& gamen() override;
+    void setText(TextBox box, std::u16string_view text) override;
+    void setTop(TextBox box, int top) override;
+    void setLeft(TextBox box, int left) override;
+    void setLine(LineName line, float x1, float y1, float x2, float y2) override;
+    void moveLabel5(int left, int top) override;
+    bool isChecked(CheckBox box) const override;
+    std::u16string combo1Text() const override;
+    void setEnabled(StepButton button, bool enabled) override;
+    using QWidget::setEnabled;
+    void focusText5() override;
+
+    // Where a control lies in form pixels, relative to its container; the window shows it at
+    // its current scale.
+    QPoint formPos(const QWidget& control) const;
+    void moveTo(QWidget& control, QPoint formPos);
+
+    // The scale at which the window shows the form: a pure function of the window's size.
+    const FormScale& formScale() const { return scale_; }
+    // Sizes the window for the screen it opens on: at scale 1 where the screen's free area
+    // holds the form, else at the largest scale that fits, so that every control is on screen.
+    void fitToAvailableScreen();
+    void toggleFullScreen();
+
+    // The Click of `end`, and closing the window: the lesson ends (every wait returns at
+    // once, every run returns at its next check), the window closes, the main loop returns 0.
+    void endProgram();
+    bool ended() const { return lesson_.ended(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // How a caption is fitted, at every scale: to the control's box (an auto-sized label's
+    // box also reaching down to the caption's ink), or inside a button's edge.
+    enum class CaptionFit { None, Box, AutoSizedBox, ButtonFace };
+    // A control's stored place and font, from which it is shown at any scale.
+    struct Placement {
+        QWidget* control;
+        QWidget* container;
+        QRect formRect;  // relative to the container, in form pixels
+        QFont font;      // at scale 1, before any fitting
+        QString caption;
+        CaptionFit fit;
+    };
+    void place(QWidget* control, QWidget* container, const QRect& formRect, const QString& caption, CaptionFit fit);
+    QRect shownRect(const Placement& placement) const;  // in its container, at the current scale
+    void showAtScale(const Placement& placement);
+    QPoint formOrigin(const QWidget* container) const;  // the container's top-left in the form
+    void applyScale(const FormScale& scale);
+
+    void buildFromLayout();
+    void bindEvents();
+    template <typename T>
+    T* find(const char* name) const;
+    QLineEdit* textBox(TextBox box) const;
+
+    Lesson lesson_;
+    Controls ui_{};
+    std::map<std::string, QWidget*> controls_;
+    std::vector<Placement> placements_;  // containers before their children
+    std::map<const QWidget*, std::size_t> placementOf_;
+    FormScale scale_;
+    // A step button that the keyboard used: it takes the focus back when the buttons are
+    // enabled again at the next wait (disabling it moved the focus on).
+    QPushButton* stepFocus_ = nullptr;
+};
+
+}  // namespace lesson

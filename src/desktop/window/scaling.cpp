@@ -1,0 +1,125 @@
+// The window at any size: every control is shown from its place in form pixels through the
+// one mapping of FormScale; the lesson itself never sees anything but form pixels.
+#include "desktop/window/main_window.h"
+
+#include "desktop/look/caption_fit.h"
+#include "desktop/look/lesson_style.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace lesson {
+
+namespace {
+
+QFont scaledFont(const QFont& font, double factor) {
+    if (factor == 1.0 || font.pixelSize() <= 0) return font;
+    QFont scaled = font;
+    scaled.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * factor))));
+    return scaled;
+}
+
+}  // namespace
+
+void Form1::place(QWidget* control, QWidget* container, const QRect& formRect, const QString& caption,
+                  CaptionFit fit) {
+    placementOf_[control] = placements_.size();
+    placements_.push_back({control, container, formRect, control->font(), caption, fit});
+    showAtScale(placements_.back());
+}
+
+QPoint Form1::formOrigin(const QWidget* container) const {
+    QPoint origin;
+    for (const QWidget* c = container; c && c != this;) {
+        const Placement& p = placements_.at(placementOf_.at(c));
+        origin += p.formRect.topLeft();
+        c = p.container;
+    }
+    return origin;
+}
+
+QRect Form1::shownRect(const Placement& placement) const {
+    const QPoint origin = formOrigin(placement.container);
+    // Edges are mapped in the window's coordinates, so controls that line up in the form line
+    // up on screen, whichever container they belong to.
+    QRect shown = scale_.rect(placement.formRect.translated(origin));
+    if (placement.container != this) shown.translate(-scale_.point(origin));
+    return shown;
+}
+
+void Form1::showAtScale(const Placement& placement) {
+    const double factor = scale_.factor();
+    const QRect shown = shownRect(placement);
+    if (auto* surface = qobject_cast<Surface*>(placement.control)) {
+        surface->place(shown, factor);
+        return;
+    }
+    // Captions are fitted afresh at each scale: text does not scale exactly with its size.
+    const QFont font = scaledFont(placement.font, factor);
+    placement.control->setGeometry(shown);
+    switch (placement.fit) {
+    case CaptionFit::None: placement.control->setFont(font); break;
+    case CaptionFit::Box: placement.control->setFont(fitCaptionFont(font, placement.caption, shown.width())); break;
+    case CaptionFit::AutoSizedBox: {
+        const QFont fitted = fitCaptionFont(font, placement.caption, shown.width());
+        placement.control->setFont(fitted);
+        // It grows down as far as its caption's ink ("(分)"'s parentheses), never wider.
+        const int depth = captionDepth(fitted, placement.caption);
+        if (depth > shown.height()) placement.control->resize(shown.width(), depth);
+        break;
+    }
+    case CaptionFit::ButtonFace:
+        placement.control->setFont(font);
+        placement.control->setFont(fitCaptionFont(font, placement.caption, buttonCaptionWidth(*placement.control)));
+        break;
+    }
+}
+
+QPoint Form1::formPos(const QWidget& control) const {
+    return placements_.at(placementOf_.at(&control)).formRect.topLeft();
+}
+
+void Form1::moveTo(QWidget& control, QPoint formPos) {
+    Placement& placement = placements_.at(placementOf_.at(&control));
+    placement.formRect.moveTopLeft(formPos);
+    // A move keeps the size and font that the current scale gave the control.
+    control.move(shownRect(placement).topLeft());
+}
+
+void Form1::applyScale(const FormScale& scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    // The style reads it to scale the check boxes' indicators, frames and the combo's arrow.
+    setProperty("formScale", scale.factor());
+    for (const Placement& placement : placements_) showAtScale(placement);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyScale(FormScale::fitting(event->size()));
+}
+
+void Form1::fitToAvailableScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // Room for the window frame, which is unknown before the window is first shown.
+    const QSize frame(16, 48);
+    const QSize room = screen->availableGeometry().size() - frame;
+    const FormScale start = FormScale::of(std::min(1.0, FormScale::fitting(room).factor()));
+    resize(start.windowSize().expandedTo(minimumSize()));
+}
+
+void Form1::toggleFullScreen() {
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+}
+
+}  // namespace lesson
