@@ -48,7 +48,8 @@ protected:
 private:
     void redrawImage();         // a fresh image at the current size and scale
     void redrawImageIfStale();  // ... when the size, scale or screen changed
-    QRectF imageRect(const QRect& widgetArea) const;
+    QRectF imageRect(const QRect& widgetArea) const;  // widget pixels to the image's
+    QRect widgetRect(const QRect& deviceArea) const;  // and back
 
     QSize formSize_;
     double scale_ = 1.0;
