@@ -5,7 +5,10 @@
 #include "support/scripted_user.h"
 #include "support/test_main.h"
 
+#include "core/raster/raster_surface.h"
+#include "core/seam/stroke_pixels.h"
 #include "desktop/window/form_scale.h"
+#include "support/pixels.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -22,8 +25,16 @@ using lesson::FormScale;
 
 namespace {
 
+// The scales of a 1920 × 1080 and of a 3840 × 2160 screen, full screen.
+constexpr double fullHd = 1080.0 / 618;
+constexpr double fourK = 2160.0 / 618;
+
+// The screens' scales come first: Qt sets text at a scale a shade differently the first time
+// the program draws at that scale, and the resize tests below compare pictures with text.
 void addScaleRows() {
     QTest::addColumn<double>("scale");
+    QTest::newRow("full HD") << fullHd;
+    QTest::newRow("4K") << fourK;
     for (double s : {0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.5}) QTest::newRow(qPrintable(QString::number(s))) << s;
 }
 
@@ -64,6 +75,28 @@ QPoint device(const QImage& image, QPointF formPoint) {
     const qreal k = image.devicePixelRatio();
     return {static_cast<int>(formPoint.x() * k), static_cast<int>(formPoint.y() * k)};
 }
+
+// The grid lines at form places `places` (Y of horizontal lines, X of vertical ones): their
+// widths in device pixels at points along each, and where each begins across.
+struct GridLines {
+    QList<int> widths, starts;
+
+    static GridLines across(const QImage& image, const QList<int>& places, bool horizontal) {
+        GridLines lines;
+        const QPoint acrossStep = horizontal ? QPoint(0, 1) : QPoint(1, 0);
+        for (int place : places) {
+            // Along the line, halfway between the lines that cross it.
+            for (int along = 110; along < 400; along += 80) {
+                const QPointF form = horizontal ? QPointF(along + 0.5, place) : QPointF(place, along - 60.5);
+                lines.widths.append(runLength(image, device(image, form), acrossStep, gridGreen));
+            }
+            QPoint p = device(image, horizontal ? QPointF(110.5, place) : QPointF(place, 50.5));
+            while (image.valid(p - acrossStep) && image.pixel(p - acrossStep) == gridGreen) p -= acrossStep;
+            lines.starts.append(horizontal ? p.y() : p.x());
+        }
+        return lines;
+    }
+};
 
 }  // namespace
 
@@ -126,32 +159,6 @@ private slots:
         QCOMPARE(f.form.formPos(*f.form.ui().Text3), QPoint(0, 85));
         const FormScale& s = f.form.formScale();
         QCOMPARE(f.form.ui().Text3->mapTo(&f.form, QPoint(0, 0)), s.point({208, 64 + 85}));
-    }
-
-    // Grid lines at their scaled places, each as wide along its whole length.
-    void gridLinesEvenAtEveryScale_data() { addScaleRows(); }
-    void gridLinesEvenAtEveryScale() {
-        QFETCH(double, scale);
-        LessonFixture f;
-        showAt(f, scale);
-        const QImage image = f.form.ui().gamen->image();
-        const qreal k = image.devicePixelRatio();
-        QCOMPARE(k, f.form.formScale().factor() * f.form.devicePixelRatioF());
-        // Horizontal line of 1000 m at Y 340, vertical line of minute 40 at X 390.
-        QList<int> horizontal, vertical;
-        for (int x = 80; x < 780; x += 7) {
-            if ((x - 70) % 80 < 3 || (x - 70) % 80 > 77) continue;  // clear of the vertical lines
-            horizontal.append(runLength(image, device(image, {x + 0.5, 340}), {0, 1}, gridGreen));
-        }
-        for (int y = 30; y < 410; y += 7) {
-            if ((420 - y) % 80 < 3 || (420 - y) % 80 > 77) continue;
-            vertical.append(runLength(image, device(image, {390, y + 0.5}), {1, 0}, gridGreen));
-        }
-        QCOMPARE(horizontal.count(horizontal.first()), horizontal.size());
-        QCOMPARE(vertical.count(vertical.first()), vertical.size());
-        // Pen width 2 at this scale, give or take the pixel grid.
-        QVERIFY2(std::abs(horizontal.first() - 2 * k) <= 1.0, qPrintable(QString::number(horizontal.first())));
-        QVERIFY2(std::abs(vertical.first() - 2 * k) <= 1.0, qPrintable(QString::number(vertical.first())));
     }
 
     // A manual step forward and back at each scale: every device pixel that the forward step
@@ -231,6 +238,98 @@ private slots:
         user.then([&] { QCOMPARE(f.form.ui().gamen->keptOperations(), afterFirstPass); });
         LessonFixture::click(f.form.ui().ab2);
         QVERIFY(afterFirstPass > 0 && afterFirstPass < 200);
+    }
+
+    // Every grid line as wide as every other, the pen rounded once per scale, and the lines
+    // evenly spaced to within a pixel; each axis with its neighbouring grid line a band as
+    // wide along its whole length.
+    void gridLinesOfOneWidth_data() { addScaleRows(); }
+    void gridLinesOfOneWidth() {
+        QFETCH(double, scale);
+        LessonFixture f;
+        showAt(f, scale);
+        const QImage image = f.form.ui().gamen->image();
+        const qreal k = image.devicePixelRatio();
+        QCOMPARE(k, f.form.formScale().factor() * f.form.devicePixelRatioF());
+        const int pen = lesson::devicePenWidth(2, k);
+        QVERIFY(std::abs(pen - 2 * k) <= 0.5);
+        QList<int> rows, columns;
+        for (int line = 1; line <= 5; ++line) rows.append(420 - 80 * line);
+        for (int line = 1; line <= 9; ++line) columns.append(70 + 80 * line);
+        for (const GridLines& lines : {GridLines::across(image, rows, true), GridLines::across(image, columns, false)}) {
+            QCOMPARE(lines.widths.count(pen), lines.widths.size());
+            QList<int> gaps;
+            for (int i = 1; i < lines.starts.size(); ++i) gaps.append(lines.starts[i] - lines.starts[i - 1]);
+            const auto [narrowest, widest] = std::minmax_element(gaps.begin(), gaps.end());
+            QVERIFY2(*widest - *narrowest <= 1, qPrintable(QStringLiteral("gaps %1 to %2").arg(*narrowest).arg(*widest)));
+        }
+        // The time axis under the 0 m line, the position axis left of the minute-0 line.
+        QList<int> timeAxis, positionAxis;
+        for (int along = 110; along < 790; along += 80) {
+            timeAxis.append(runLength(image, device(image, {along + 0.5, 421}), {0, 1}, gridGreen));
+            if (along < 420) positionAxis.append(runLength(image, device(image, {69, along - 60 + 0.5}), {1, 0}, gridGreen));
+        }
+        QCOMPARE(timeAxis.count(timeAxis.first()), timeAxis.size());
+        QCOMPARE(positionAxis.count(positionAxis.first()), positionAxis.size());
+        QVERIFY(std::abs(timeAxis.first() - 3 * k) <= 1.0);
+        QVERIFY(std::abs(positionAxis.first() - 3 * k) <= 1.0);
+    }
+
+    // The desktop draws a line on exactly the pixels on which the page draws it, at every
+    // scale: the grid, the first minute's dot, segments, an erase named from its other end.
+    void linesAsThePageDrawsThem_data() { addScaleRows(); }
+    void linesAsThePageDrawsThem() {
+        QFETCH(double, scale);
+        LessonFixture f;
+        showAt(f, scale);
+        lesson::Surface& gamen = *f.form.ui().gamen;
+        const QImage& image = gamen.image();
+        lesson::RasterSurface page(801, 481, 0xC0FFFF, image.devicePixelRatio());
+        for (lesson::DrawingSurface* surface : {static_cast<lesson::DrawingSurface*>(&gamen),
+                                                static_cast<lesson::DrawingSurface*>(&page)}) {
+            surface->cls();
+            surface->setDrawWidth(2);
+            surface->line(69, 340, 790, 340, 0x008000);
+            surface->line(390, 420, 390, 20, 0x008000);
+            surface->line(69, 421, 69, 19, 0x008000);
+            surface->setDrawWidth(5);
+            surface->line(70, 100, 70, 100);
+            surface->line(70, 100, 78, 104);
+            surface->line(230, 100, 238, 100);
+            surface->line(318, 116, 310, 100);
+            surface->line(86, 108, 78, 104);
+            surface->line(78, 104, 86, 108, 0xC0FFFF);
+        }
+        QVERIFY(image.width() >= page.width() - 1 && image.height() >= page.height() - 1);
+        QList<QPoint> differ;
+        for (int y = 0; y < std::min(image.height(), page.height()); ++y)
+            for (int x = 0; x < std::min(image.width(), page.width()); ++x) {
+                const std::uint32_t bgr = page.pixelBgr(x, y);
+                if (image.pixel(x, y) != qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, bgr >> 16)) differ.append({x, y});
+            }
+        QCOMPARE(differ, QList<QPoint>{});
+    }
+
+    // The time line at minute 80 of A alone has zero length: a round dot of its pen, three
+    // pixels at scale 1, on A's last point.
+    void zeroLengthTimeLineIsADot_data() { addScaleRows(); }
+    void zeroLengthTimeLineIsADot() {
+        QFETCH(double, scale);
+        LessonFixture f;
+        showAt(f, scale);
+        f.setSpeed("0");
+        f.form.ui().jikan->setChecked(true);
+        LessonFixture::click(f.form.ui().a1);
+        const lesson::LineControl& timeLine = f.line(lesson::LineName::Line6);
+        QCOMPARE(QLineF(timeLine.x1(), timeLine.y1(), timeLine.x2(), timeLine.y2()), QLineF(710, 420, 710, 420));
+        const QImage shot = f.form.ui().gamen->grab().toImage();
+        const qreal k = f.form.ui().gamen->image().devicePixelRatio();
+        const std::optional<QRect> dot = inkBox(shot, [](QColor c) { return c == QColor(0, 192, 0); });
+        QVERIFY(dot);
+        const int pen = lesson::devicePenWidth(3, k);
+        QCOMPARE(dot->size(), QSize(pen, pen));
+        QVERIFY(std::abs((dot->left() + dot->right() + 1) / 2.0 - 710.5 * k) <= 0.5);
+        QVERIFY(std::abs((dot->top() + dot->bottom() + 1) / 2.0 - 420.5 * k) <= 0.5);
     }
 
     // F11 toggles full screen and Escape leaves it; neither is a step request, and both still
