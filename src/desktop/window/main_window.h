@@ -115,7 +115,8 @@ private:
     struct Placement {
         QWidget* control;
         QWidget* container;
-        QRect formRect;  // relative to the container, in form pixels
+        QRect storedRect;  // the layout's place, relative to the container, in form pixels
+        QRect formRect;    // where the lesson has moved it since
         QFont font;      // at scale 1, before any fitting
         QString caption;
         CaptionFit fit;
