@@ -377,6 +377,39 @@ private slots:
         QCOMPARE(changedDevicePixels(resized.window, started.window), QList<QPoint>{});
     }
 
+    // The frames flat in their BackColor, edge to edge, beside and below their buttons.
+    void frameBodiesFlat_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QColor>("body");
+        QTest::addColumn<QString>("firstButton");
+        for (double scale : {0.75, 1.0, 1.5, fullHd, 2.5, fourK}) {
+            QTest::addRow("自動 x%.4g", scale) << scale << "Frame1" << QColor(192, 192, 0) << "a1";
+            QTest::addRow("手動 x%.4g", scale) << scale << "Frame2" << QColor(0, 192, 192) << "a2";
+        }
+    }
+    void frameBodiesFlat() {
+        QFETCH(double, scale);
+        QFETCH(QString, frame);
+        QFETCH(QColor, body);
+        QFETCH(QString, firstButton);
+        LessonFixture f;
+        showAt(f, scale);
+        const QImage shot = grabbed(&f.form);
+        QWidget* control = f.form.control(frame.toLatin1().constData());
+        const QRect shown(control->mapTo(&f.form, QPoint(0, 0)), control->size());
+        // From just above the first row of buttons down, below the caption.
+        const int top = f.form.control(firstButton.toLatin1().constData())->mapTo(&f.form, QPoint(0, 0)).y() - 1;
+        QCOMPARE(ringMismatches(shot, QRect(shown.left(), top, shown.width(), shown.bottom() + 1 - top), body), 0);
+        // Under the last row of buttons, down to the frame's foot.
+        int lowest = 0;
+        for (QWidget* button : control->findChildren<QPushButton*>())
+            lowest = std::max(lowest, button->mapTo(&f.form, QPoint(0, 0)).y() + button->height());
+        const QRect foot(shown.left(), lowest, shown.width(), shown.bottom() + 1 - lowest);
+        QVERIFY(!foot.isEmpty());
+        QCOMPARE(countOf(shot, foot, body), foot.width() * foot.height());
+    }
+
     // F11 toggles full screen and Escape leaves it; neither is a step request, and both still
     // reach the window's key handler like every key.
     void fullScreenKeys() {

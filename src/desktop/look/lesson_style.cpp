@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -112,6 +113,14 @@ void LessonStyle::drawControl(ControlElement element, const QStyleOption* option
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void LessonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const {
+    // A frame is its BackColor and its caption: Fusion's shaded, rounded panel would darken
+    // the colour and outline it.
+    if (element == PE_FrameGroupBox && qobject_cast<const QGroupBox*>(widget)) return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,

@@ -1,5 +1,5 @@
 // The look of the lesson's controls over Fusion: graphical command buttons painted flat in
-// their own colour, check boxes on their window colour, captions placed by the lesson font's
+// their own colour, frames flat in theirs, check boxes on their window colour, captions placed by the lesson font's
 // proportions whatever face was found for it.
 #pragma once
 
@@ -15,6 +15,8 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole) const override;
     QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
