@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QScreen>
 
 using namespace lesson::testing;
+using lesson::Form1;
 using lesson::FormScale;
 
 namespace {
@@ -75,6 +77,24 @@ int runLength(const QImage& image, QPoint at, QPoint direction, QRgb colour) {
 QPoint device(const QImage& image, QPointF formPoint) {
     const qreal k = image.devicePixelRatio();
     return {static_cast<int>(formPoint.x() * k), static_cast<int>(formPoint.y() * k)};
+}
+
+// How much ink lies in `area`: each pixel counts from 0 (the ground) to 1 (the ink colour),
+// measured on the channel in which the two differ most.
+double inkCoverage(const QImage& image, QRect area, QColor ground, QColor ink) {
+    const int channel[3][2] = {{ground.red(), ink.red()}, {ground.green(), ink.green()}, {ground.blue(), ink.blue()}};
+    int c = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::abs(channel[i][1] - channel[i][0]) > std::abs(channel[c][1] - channel[c][0])) c = i;
+    double sum = 0;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int value[3] = {pixel.red(), pixel.green(), pixel.blue()};
+            sum += std::clamp(double(value[c] - channel[c][0]) / (channel[c][1] - channel[c][0]), 0.0, 1.0);
+        }
+    return sum;
 }
 
 // The grid lines at form places `places` (Y of horizontal lines, X of vertical ones): their
@@ -408,6 +428,45 @@ private slots:
         const QRect foot(shown.left(), lowest, shown.width(), shown.bottom() + 1 - lowest);
         QVERIFY(!foot.isEmpty());
         QCOMPARE(countOf(shot, foot, body), foot.width() * foot.height());
+    }
+
+    // The bold captions stay as bold at every scale: as much ink per pixel of their place as
+    // at scale 1, within a tenth, though Qt draws glyphs larger than 64 pixels as outlines.
+    void boldStaysBold_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("caption");
+        for (const char* caption : {"Label4", "Frame1", "Frame2", "Label5"})
+            for (double scale : {0.75, 1.5, fullHd, 2.5, fourK})
+                QTest::addRow("%s x%.4g", caption, scale) << scale << QString(caption);
+    }
+    void boldStaysBold() {
+        QFETCH(double, scale);
+        QFETCH(QString, caption);
+        const auto inkPerPixel = [&caption](double at) {
+            LessonFixture f;
+            showAt(f, at);
+            const QImage shot = grabbed(&f.form);
+            const Form1::Controls& ui = f.form.ui();
+            const auto inWindow = [&f](QWidget* w) { return QRect(w->mapTo(&f.form, QPoint(0, 0)), w->size()); };
+            QRect place;
+            QColor ground, ink;
+            if (caption == "Label4") {
+                place = inWindow(ui.Label4), ground = QColor(0, 0, 255), ink = Qt::white;
+            } else if (caption == "Label5") {
+                place = inWindow(ui.Label5), ground = QColor(255, 255, 192), ink = Qt::black;
+            } else {
+                // The strip of the frame above its first row of buttons.
+                const bool automatic = caption == "Frame1";
+                const QRect frame = inWindow(automatic ? ui.Frame1 : ui.Frame2);
+                place = QRect(frame.topLeft(), QPoint(frame.right(), inWindow(automatic ? ui.a1 : ui.a2).top() - 1));
+                ground = automatic ? QColor(192, 192, 0) : QColor(0, 192, 192);
+                ink = automatic ? QColor(128, 64, 0) : QColor(0, 0, 128);
+            }
+            return inkCoverage(shot, place, ground, ink) / (place.width() * place.height());
+        };
+        const double atOne = inkPerPixel(1.0);
+        const double atScale = inkPerPixel(scale);
+        QVERIFY2(std::abs(atScale / atOne - 1) <= 0.1, qPrintable(QStringLiteral("%1 of scale 1's").arg(atScale / atOne)));
     }
 
     // F11 toggles full screen and Escape leaves it; neither is a step request, and both still

@@ -1,10 +1,12 @@
 #include "desktop/look/lesson_style.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -26,6 +28,45 @@ const QColor raisedShadow(64, 64, 64);
 const QColor disabledCaption(128, 128, 128);
 
 bool isGraphicalButton(const QWidget* widget) { return qobject_cast<const QPushButton*>(widget) != nullptr; }
+
+// Qt draws glyphs larger than this (in device pixels) as outlines, and an outline drawn so
+// keeps none of the bold that FreeType adds to a face without a bold of its own.
+int largestCachedGlyph() {
+    static const int size = [] {
+        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return set > 0 ? set : 64;
+    }();
+    return size;
+}
+
+bool hasRealBold(const QString& family) {
+    for (const QString& style : QFontDatabase::styles(family))
+        if (QFontDatabase::weight(family, style) >= QFont::DemiBold) return true;
+    return false;
+}
+
+bool losesSyntheticBold(const QPainter& painter) {
+    const QFont& font = painter.font();
+    if (font.weight() < QFont::DemiBold) return false;
+    const QFontInfo shown(font);
+    const double devicePixels = shown.pixelSize() * std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    return devicePixels >= largestCachedGlyph() && !hasRealBold(shown.family());
+}
+
+// FreeType makes a face bold by growing each stroke by a 24th of the em; the same as a pen
+// around the outline.
+void drawEmboldened(QPainter& painter, const QRect& rect, int flags, const QBrush& ink, const QString& text) {
+    const QFont& font = painter.font();
+    const QRectF placed = painter.boundingRect(QRectF(rect), flags, text);
+    QPainterPath outline;
+    outline.addText(QPointF(placed.left(), placed.top() + QFontMetricsF(font).ascent()), font, text);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(ink, QFontInfo(font).pixelSize() / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(ink);
+    painter.drawPath(outline);
+    painter.restore();
+}
 
 }  // namespace
 
@@ -134,6 +175,11 @@ void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
         const int em = QFontInfo(painter->font()).pixelSize();
         const int below = std::max(0, metrics.descent() - static_cast<int>(std::lround(designDescent * em)));
         placed.adjust(0, -above, 0, below);
+    }
+    if (losesSyntheticBold(*painter)) {
+        drawEmboldened(*painter, placed, flags, textRole == QPalette::NoRole ? painter->pen().brush() : palette.brush(textRole),
+                       text);
+        return;
     }
     QProxyStyle::drawItemText(painter, placed, flags, palette, enabled, text, textRole);
 }
