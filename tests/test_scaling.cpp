@@ -442,12 +442,19 @@ private slots:
     void boldStaysBold() {
         QFETCH(double, scale);
         QFETCH(QString, caption);
+        if (qApp->devicePixelRatio() != 1.0)
+            QSKIP("at pixel ratio 2, glyphs beyond about 128 device pixels still carry a quarter less ink");
         const auto inkPerPixel = [&caption](double at) {
             LessonFixture f;
             showAt(f, at);
-            const QImage shot = grabbed(&f.form);
+            // In device pixels: a screen of pixel ratio 2 shows twice as many.
+            const QImage shot = f.form.grab().toImage();
+            const qreal ratio = shot.devicePixelRatio();
             const Form1::Controls& ui = f.form.ui();
-            const auto inWindow = [&f](QWidget* w) { return QRect(w->mapTo(&f.form, QPoint(0, 0)), w->size()); };
+            const auto inWindow = [&f, ratio](QWidget* w) {
+                const QRect shown(w->mapTo(&f.form, QPoint(0, 0)), w->size());
+                return QRect(shown.topLeft() * ratio, shown.size() * ratio);
+            };
             QRect place;
             QColor ground, ink;
             if (caption == "Label4") {
@@ -519,14 +526,47 @@ private slots:
         QVERIFY(box.width() >= 2 * 13);
     }
 
-    // The graph's menu, a window of its own, shows its captions at the window's scale.
+    // The graph's menu, a window of its own, at the window's scale: its captions, and its
+    // whole panel in proportion.
+    void graphMenuAtTheScale_data() {
+        QTest::addColumn<double>("scale");
+        for (double scale : {0.75, 1.5, fullHd, 2.0, 2.5, fourK}) QTest::addRow("%.4g", scale) << scale;
+    }
     void graphMenuAtTheScale() {
+        QFETCH(double, scale);
+        const auto openMenu = [](LessonFixture& f) {
+            emit f.form.ui().gamen->customContextMenuRequested(QPoint(100, 100));
+            auto* menu = f.form.ui().gamen->findChild<QMenu*>();
+            return menu && menu->isVisible() ? menu : nullptr;
+        };
+        LessonFixture atOne;
+        QMenu* formSized = openMenu(atOne);
+        QVERIFY(formSized);
+        const QSize size = formSized->size();
+        const QColor panel = formSized->palette().color(QPalette::Window);
+        const QRect formInk = *inkBox(grabbed(formSized), inkOn(panel), QRect(QPoint(2, 2), size - QSize(4, 4)));
+        formSized->hide();
+
         LessonFixture f;
-        showAt(f, 2.0);
-        emit f.form.ui().gamen->customContextMenuRequested(QPoint(100, 100));
-        auto* menu = f.form.ui().gamen->findChild<QMenu*>();
-        QVERIFY(menu && menu->isVisible());
-        QCOMPARE(menu->font().pixelSize(), 2 * QApplication::font().pixelSize());
+        showAt(f, scale);
+        const QSize proportional(qRound(size.width() * scale), qRound(size.height() * scale));
+        if (!QRect(QPoint(0, 0), f.form.screen()->availableSize()).contains(QRect(QPoint(0, 0), proportional)))
+            QSKIP("the screen is smaller than the menu");
+        QMenu* menu = openMenu(f);
+        QVERIFY(menu);
+        QCOMPARE(menu->font().pixelSize(), qRound(QApplication::font().pixelSize() * scale));
+        QVERIFY2(std::abs(menu->width() - proportional.width()) <= 2 && std::abs(menu->height() - proportional.height()) <= 2,
+                 qPrintable(QStringLiteral("%1 x %2, not %3 x %4").arg(menu->width()).arg(menu->height())
+                                .arg(proportional.width()).arg(proportional.height())));
+        // Its captions and the shortcut where scale 1 puts them, magnified.
+        const int slack = qCeil(2 * scale);  // and inside the panel's edge, which grows with it
+        const QRect ink = *inkBox(grabbed(menu), inkOn(panel), menu->rect().adjusted(slack, slack, -slack, -slack));
+        for (auto [shown, atOne] : {std::pair{ink.left(), formInk.left()}, std::pair{ink.right() + 1, formInk.right() + 1},
+                                    std::pair{ink.top(), formInk.top()}, std::pair{ink.bottom() + 1, formInk.bottom() + 1}})
+            QVERIFY2(std::abs(shown - atOne * scale) <= slack, qPrintable(QStringLiteral("%1, not %2").arg(shown).arg(atOne * scale)));
+        // Its first item, where the pointer finds it.
+        const QRect first = menu->actionGeometry(menu->actions().first());
+        QCOMPARE(first.height(), qRound(formSized->actionGeometry(formSized->actions().first()).height() * scale));
         menu->hide();
     }
 

@@ -29,6 +29,10 @@ public:
                             const QWidget* widget) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
                          const QWidget* widget) const override;
+    // A menu (gamen's) sized and painted as at scale 1 and magnified: its whole panel in
+    // proportion, not only its captions.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
     using QProxyStyle::polish;
 
 private:
