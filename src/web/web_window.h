@@ -30,6 +30,7 @@ public:
     std::u16string combo1Text() const override;
     void setEnabled(StepButton button, bool enabled) override;
     void focusText5() override;
+    void notify(std::u16string_view notice) override;
 
 private:
     void buildFromLayout();

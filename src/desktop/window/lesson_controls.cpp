@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace lesson {
 
 QLineEdit* Form1::textBox(TextBox box) const {
@@ -70,6 +72,11 @@ void Form1::setEnabled(StepButton which, bool enabled) {
 void Form1::focusText5() {
     stepFocus_ = nullptr;  // a new run: the focus is Text5's
     ui_.Text5->setFocus();
+}
+
+void Form1::notify(std::u16string_view notice) {
+    // Standard error is where a teacher who started the lesson from a terminal looks.
+    std::fprintf(stderr, "park-to-station: %s\n", qs(notice).toUtf8().constData());
 }
 
 }  // namespace lesson

@@ -84,6 +84,7 @@ public:
     void setEnabled(StepButton button, bool enabled) override;
     using QWidget::setEnabled;
     void focusText5() override;
+    void notify(std::u16string_view notice) override;
 
     // Where a control lies in form pixels, relative to its container; the window shows it at
     // its current scale.
