@@ -12,7 +12,7 @@ import sys
 import tempfile
 import time
 
-from xsession import (LessonSession, SessionError, CLIENT_SIZE, GAMEN_ORIGIN, gamen_to_window, ppm_of,
+from xsession import (LessonSession, SessionError, CLIENT_SIZE, CONTROLS, GAMEN_ORIGIN, gamen_to_window, ppm_of,
                       wait_until)
 
 WINDOW_GREEN = (0, 128, 0)
@@ -143,6 +143,27 @@ def scenario_sigint_in_nested_manual_wait(session):
     session.click("ab2")
     wait_for(session, lambda shot: not is_dark(gamen_pixel(shot, A_LINE[0][1])), 10, "the nested run's reset")
     session.process.send_signal(signal.SIGINT)
+    expect_clean_exit(session)
+
+
+def scenario_nested_clicks(session):
+    """手動 Ａさん clicked 3,000 times without a step: the runs nest up to their limit, the
+    clicks beyond it do nothing and are told once, and 81 steps forward end them all."""
+    session.click("a2")
+    wait_for(session, lambda shot: is_dark(gamen_pixel(shot, (70, 100))), 10, "the manual run's first dot")
+    x, y, width, height = CONTROLS["a2"]
+    session.tool("xdotool", "mousemove", "--window", session.window, *map(str, session.scale().window_point(
+        x + width / 2, y + height / 2)), "click", "--repeat", "2999", "--delay", "1", "1")
+    notice = "実行ボタンの押し重ねが上限"
+    wait_until(lambda: check(session.process.poll() is None, "the program ended during the clicks")
+               or notice in session.errors(), 60, "the notice of the nesting limit")
+    # The last click is served when the window answers a later request: the steps below
+    # come after every click in the X server's queue.
+    session.key(*["Right"] * 81)
+    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 60, "A's whole line after 81 steps")
+    check(session.process.poll() is None, "the program ended")
+    check(session.errors().count(notice) == 1, f"the notice was not said once: {session.errors()!r}")
+    session.click("end")
     expect_clean_exit(session)
 
 
@@ -362,6 +383,7 @@ SCENARIOS = {
                                          "window_manager": ["matchbox-window-manager"]}),
     "sigterm-during-run": (scenario_sigterm_during_run, {}),
     "sigint-in-nested-manual-wait": (scenario_sigint_in_nested_manual_wait, {}),
+    "nested-clicks": (scenario_nested_clicks, {"keep_errors": True}),
     "copy-graph": (scenario_copy_graph, {}),
     "save-graph": (scenario_save_graph, {}),
     "save-graph-unwritable": (scenario_save_graph_unwritable, {}),
