@@ -70,6 +70,9 @@ QStringList argumentsOf(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Logging out, Ctrl+C or a closed terminal, even now, must end the lesson cleanly: held
+    // back until the window can end as its exit button does.
+    lesson::holdTerminationSignals();
     QCoreApplication::setApplicationName(QStringLiteral("park-to-station"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PTS_VERSION));
 
@@ -88,11 +91,14 @@ int main(int argc, char* argv[]) {
     if (!commandLine.parse(QCoreApplication::arguments())) return 1;
     if (commandLine.answered()) return 0;
 
-    // Logging out and Ctrl+C in a terminal end the lesson as its exit button does. Caught from
-    // here on: one that comes while the window is being built is served once the loop runs.
+    // Served once the loop runs; one served before the window exists ends the start.
     lesson::Form1* form = nullptr;
-    lesson::TerminationSignals terminationSignals([&form] {
-        if (form) form->endProgram();
+    bool endedBeforeTheWindow = false;
+    lesson::TerminationSignals terminationSignals([&] {
+        if (form)
+            form->endProgram();
+        else
+            endedBeforeTheWindow = true;
     });
 
     lesson::configureApplication(app);
@@ -101,6 +107,7 @@ int main(int argc, char* argv[]) {
     lesson::QtPlatform platform;
     lesson::Form1 window(platform);
     form = &window;
+    if (endedBeforeTheWindow) return 0;
     window.fitToAvailableScreen();
     if (commandLine.parser.isSet(commandLine.fullscreen))
         window.showFullScreen();

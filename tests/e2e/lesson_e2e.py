@@ -8,6 +8,7 @@ and reads what shows from screenshots. Exit status 0 when the scenario holds.
 
 import os
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -163,6 +164,40 @@ def scenario_nested_clicks(session):
     wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 60, "A's whole line after 81 steps")
     check(session.process.poll() is None, "the program ended")
     check(session.errors().count(notice) == 1, f"the notice was not said once: {session.errors()!r}")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def threads_of(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            return next(int(line.split()[1]) for line in status if line.startswith("Threads:"))
+    except (FileNotFoundError, ProcessLookupError, StopIteration):
+        return 0
+
+
+def scenario_signals_at_start(session):
+    """SIGTERM, SIGINT and SIGHUP while the program starts end it with status 0: sent as soon
+    as Qt has started its first thread (inside main, the window not yet built), and a little
+    later, while the window is being built and shown."""
+    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        for delay in (0, 0.03, 0.1):
+            process = subprocess.Popen([session.program], env=session.program_environment(),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                deadline = time.monotonic() + 20
+                while process.poll() is None and threads_of(process.pid) < 2:
+                    check(time.monotonic() < deadline, "the program started no thread within 20 s")
+                    time.sleep(0.0005)
+                time.sleep(delay)
+                process.send_signal(signal_number)
+                status = process.wait(timeout=EXIT_TIMEOUT)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+            name = signal.Signals(signal_number).name
+            check(status == 0, f"{name} {delay * 1000:.0f} ms after the first thread: exit status {status}, expected 0")
     session.click("end")
     expect_clean_exit(session)
 
@@ -383,6 +418,7 @@ SCENARIOS = {
                                          "window_manager": ["matchbox-window-manager"]}),
     "sigterm-during-run": (scenario_sigterm_during_run, {}),
     "sigint-in-nested-manual-wait": (scenario_sigint_in_nested_manual_wait, {}),
+    "signals-at-start": (scenario_signals_at_start, {}),
     "nested-clicks": (scenario_nested_clicks, {"keep_errors": True}),
     "copy-graph": (scenario_copy_graph, {}),
     "save-graph": (scenario_save_graph, {}),

@@ -185,14 +185,18 @@ class LessonSession:
     def _start_program(self):
         errors = open(self._errors_path(), "wb") if self.keep_errors else None
         try:
-            self.process = subprocess.Popen([self.program, *self.arguments],
-                                            env=dict(self._environment(), **self.program_env), stderr=errors)
+            self.process = subprocess.Popen([self.program, *self.arguments], env=self.program_environment(),
+                                            stderr=errors)
         finally:
             if errors:
                 errors.close()
         self.window = wait_until(self._find_window, 20, f"a window named {CAPTION!r}", 0.2)
         # Mapped is not yet painted: wait for the window colour to show.
         wait_until(lambda: self.screenshot().pixel(4, 4) == (0, 128, 0), 10, "the window to be painted")
+
+    def program_environment(self):
+        """The environment the program runs in, for starting more of it on the same screen."""
+        return dict(self._environment(), **self.program_env)
 
     def _errors_path(self):
         return os.path.join(self._runtime_dir, "stderr")
