@@ -234,6 +234,24 @@ private slots:
         QVERIFY(byMenu == byKey);
     }
 
+    // The menu shows Ctrl+C beside its copy entry: with the menu open, the key copies too, and
+    // closes the menu as picking the entry does.
+    void ctrlCWithTheMenuOpenCopies() {
+        LessonFixture f;
+        f.setSpeed("0");
+        LessonFixture::click(f.form.ui().a1);
+        lesson::GraphPicture& picture = graphPicture(f.form);
+        const QPoint at(400, 200);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, f.form.ui().gamen->mapToGlobal(at));
+        QApplication::sendEvent(f.form.ui().gamen, &click);
+        QVERIFY(picture.menu().isVisible());
+        QTest::keyClick(&picture.menu(), Qt::Key_C, Qt::ControlModifier);
+        const QImage copied = clipboardImage();
+        QVERIFY(!copied.isNull());
+        verifyShowsGamen(f, copied);
+        QVERIFY(!picture.menu().isVisible());
+    }
+
     // Saved through the menu's dialog: the PNG holds the picture of the moment it was asked for.
     void saveWritesThePicture() {
         QTemporaryDir folder;

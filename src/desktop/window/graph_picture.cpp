@@ -97,6 +97,12 @@ void GraphPicture::save(const QString& path) {
 bool GraphPicture::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
         return false;
+    // An open menu takes the keys: Ctrl+C there is its copy entry, shown beside it.
+    if (menu_ && watched == menu_) {
+        menu_->close();
+        copyAction_->trigger();
+        return true;
+    }
     // Qt offers a key press to the focus widget, then to its parents: act on the first only.
     QWidget* target = QApplication::focusWidget();
     if (!target) target = &window_;

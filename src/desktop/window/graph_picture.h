@@ -1,9 +1,9 @@
 // The graph as a picture for worksheets and slides: gamen with the line controls, the label
 // and the text boxes over it, exactly as it shows, at the screen's resolution.
 //
-// Ctrl+C copies it to the clipboard, unless a text box that the user can see has the focus
-// (there Ctrl+C copies text as always). The key is not taken away: the window's key preview
-// sees it like every key. A right-click on gamen opens a menu that copies it or saves it as a
+// Ctrl+C copies it to the clipboard (also while its menu is open), unless a text box that the
+// user can see has the focus (there Ctrl+C copies text as always). The key is not taken away:
+// the window's key preview sees it like every key. A right-click on gamen opens a menu that copies it or saves it as a
 // PNG file. Nothing here waits in a loop of its own: the menu, the file dialog and the failure
 // message open without blocking, so an automatic run keeps its pace and a manual run keeps
 // waiting while they are shown.
