@@ -375,6 +375,35 @@ def scenario_fullscreen(session):
     expect_clean_exit(session)
 
 
+def scenario_fullscreen_openbox(session):
+    """`--fullscreen` under openbox on a 3840 x 2160 screen, started again and again, also
+    pinned to one core that a busy process shares: every start shows the form at the full
+    screen's scale, centred, not at scale 1 in a corner."""
+    core = max(os.sched_getaffinity(0))
+    busy = None
+    try:
+        for start in range(8):
+            if start == 5:
+                busy = subprocess.Popen(["taskset", "-c", str(core), sys.executable, "-c", "while True: pass"])
+            if start > 0:
+                session.restart_program(["taskset", "-c", str(core)] if busy else [])
+            what = f"start {start + 1}{' on a busy core' if busy else ''}"
+            wait_until(lambda: session.geometry()[2:] == (3840, 2160) or None, 10, f"{what}: full screen")
+            scale = session.scale()
+
+            def at_full_scale(shot):
+                return (scaled_pixel(shot, scale, (150, 300)) == GRID_GREEN
+                        and scaled_pixel(shot, scale, (430, 220)) == GAMEN_BACKGROUND
+                        and shot.pixel(*scale.window_point(600, 580)) == WINDOW_GREEN)
+            wait_for(session, at_full_scale, 10, f"{what}: the form at the scale of the full screen")
+    finally:
+        if busy:
+            busy.kill()
+            busy.wait()
+    session.click("end")
+    expect_clean_exit(session)
+
+
 def a_segment_middle(minute):
     """The middle of A's segment from minute - 1 to the minute: off every grid line for
     minutes 1 to 9, and clear of the round ends that a step back erases."""
@@ -416,6 +445,8 @@ SCENARIOS = {
     # Full screen is the window manager's to grant (_NET_WM_STATE_FULLSCREEN).
     "fullscreen": (scenario_fullscreen, {"screen": "1920x1080", "arguments": ["--fullscreen"],
                                          "window_manager": ["matchbox-window-manager"]}),
+    "fullscreen-openbox": (scenario_fullscreen_openbox, {"screen": "3840x2160", "arguments": ["--fullscreen"],
+                                                         "window_manager": ["openbox", "--sm-disable"]}),
     "sigterm-during-run": (scenario_sigterm_during_run, {}),
     "sigint-in-nested-manual-wait": (scenario_sigint_in_nested_manual_wait, {}),
     "signals-at-start": (scenario_signals_at_start, {}),

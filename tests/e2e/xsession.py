@@ -182,10 +182,10 @@ class LessonSession:
         env.pop("WAYLAND_DISPLAY", None)
         return env
 
-    def _start_program(self):
+    def _start_program(self, prefix=()):
         errors = open(self._errors_path(), "wb") if self.keep_errors else None
         try:
-            self.process = subprocess.Popen([self.program, *self.arguments], env=self.program_environment(),
+            self.process = subprocess.Popen([*prefix, self.program, *self.arguments], env=self.program_environment(),
                                             stderr=errors)
         finally:
             if errors:
@@ -193,6 +193,14 @@ class LessonSession:
         self.window = wait_until(self._find_window, 20, f"a window named {CAPTION!r}", 0.2)
         # Mapped is not yet painted: wait for the window colour to show.
         wait_until(lambda: self.screenshot().pixel(4, 4) == (0, 128, 0), 10, "the window to be painted")
+
+    def restart_program(self, prefix=()):
+        """Ends the program and starts it afresh on the same screen, its command line behind
+        `prefix` (such as taskset's)."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+        self._start_program(prefix)
 
     def program_environment(self):
         """The environment the program runs in, for starting more of it on the same screen."""
