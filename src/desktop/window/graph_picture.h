@@ -13,6 +13,7 @@
 #include <QObject>
 
 class QAction;
+class QFileDevice;
 class QFileDialog;
 class QMenu;
 class QMessageBox;
@@ -64,7 +65,10 @@ private:
 
 // Writes `picture` to `path` as a PNG, atomically: into a temporary file beside it that is
 // renamed over `path` only once it is complete. On failure nothing is left behind and a file
-// that was there stays as it was. Returns the reason of a failure, or an empty string.
+// that was there stays as it was. Returns the reason of a failure in Japanese, or an empty
+// string.
 QString savePng(const QImage& picture, const QString& path);
+// Why `file` failed, in Japanese where the system's reason is one a user meets.
+QString fileFailureReason(const QFileDevice& file);
 
 }  // namespace lesson
