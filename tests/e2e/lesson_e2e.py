@@ -245,6 +245,21 @@ def scenario_copy_graph(session):
     expect_clean_exit(session)
 
 
+def scenario_copy_graph_menu_open(session):
+    """Ctrl+C while the graph's menu is open, as the menu shows beside グラフをコピー: the
+    clipboard holds the graph, and the menu closes."""
+    run_with_indicators(session)
+    on_screen = gamen_on_screen(session)
+    before = session.program_windows()
+    session.right_click_at(*gamen_to_window(600, 300))
+    menu = wait_until(lambda: session.program_windows() - before, 10, "the graph's menu")
+    session.tool("xdotool", "key", "ctrl+c")  # to the menu, which holds the keyboard
+    check_shows_gamen(ppm_of(copied_picture(session)), on_screen, "the copied picture")
+    wait_until(lambda: not (session.program_windows() & menu), 10, "the menu to close")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 SAVE_DIALOG = "グラフを画像として保存"
 FAILURE_MESSAGE = "グラフの保存"
 # The dialog opens in the home folder (there is no Pictures folder in it) with this name.
@@ -452,6 +467,7 @@ SCENARIOS = {
     "signals-at-start": (scenario_signals_at_start, {}),
     "nested-clicks": (scenario_nested_clicks, {"keep_errors": True}),
     "copy-graph": (scenario_copy_graph, {}),
+    "copy-graph-menu-open": (scenario_copy_graph_menu_open, {}),
     "save-graph": (scenario_save_graph, {}),
     "save-graph-unwritable": (scenario_save_graph_unwritable, {}),
 }
