@@ -64,11 +64,7 @@ void onMessageWhileOpening(QtMsgType type, const QMessageLogContext& context, co
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (QByteArray(context.category ? context.category : "").startsWith("qt.qpa")) {
-        heldMessages.push_back({type, QString::fromLatin1(context.category), message});
-        return;
-    }
-    if (previousHandler) previousHandler(type, context, message);
+    heldMessages.push_back({type, QString::fromLatin1(context.category ? context.category : "default"), message});
 }
 
 }  // namespace
@@ -91,31 +87,38 @@ QStringList withoutQtOptions(const QStringList& arguments) {
 }
 
 QString DisplayOpening::failureLine(const QStringList& arguments) {
-    QString platform = qtOptionValue(arguments, "platform");
-    if (platform.isEmpty()) platform = environment("QT_QPA_PLATFORM");
-    platform = platform.section(QLatin1Char(':'), 0, 0);
     QString xDisplay = qtOptionValue(arguments, "display");
     if (xDisplay.isEmpty()) xDisplay = environment("DISPLAY");
     const QString waylandDisplay = environment("WAYLAND_DISPLAY");
+    QString chosen = qtOptionValue(arguments, "platform");
+    if (chosen.isEmpty()) chosen = environment("QT_QPA_PLATFORM");
+    const QString line = QStringLiteral("park-to-station: 画面を開けません：%1。");
+    if (chosen.isEmpty() && xDisplay.isEmpty() && waylandDisplay.isEmpty())
+        return line.arg(QStringLiteral("DISPLAY も WAYLAND_DISPLAY も設定されていません"));
 
-    const bool onlyX = platform == QLatin1String("xcb");
-    const bool onlyWayland = platform.startsWith(QLatin1String("wayland"));
-    QStringList tried;
-    if (!onlyWayland && !xDisplay.isEmpty()) tried << QStringLiteral("X のディスプレイ「%1」").arg(xDisplay);
-    if (!onlyX && !waylandDisplay.isEmpty()) tried << QStringLiteral("Wayland のディスプレイ「%1」").arg(waylandDisplay);
-
-    QString reason;
-    if (!platform.isEmpty() && !onlyX && !onlyWayland)
-        reason = QStringLiteral("表示の方式「%1」を使えません").arg(platform);
-    else if (!tried.isEmpty())
-        reason = tried.join(QStringLiteral("にも")) + QStringLiteral("に接続できません");
-    else if (onlyWayland)
-        reason = QStringLiteral("WAYLAND_DISPLAY が設定されていません");
-    else if (onlyX)
-        reason = QStringLiteral("DISPLAY が設定されていません");
-    else
-        reason = QStringLiteral("DISPLAY も WAYLAND_DISPLAY も設定されていません");
-    return QStringLiteral("park-to-station: 画面を開けません：%1。").arg(reason);
+    // The platforms that Qt tried, in its order: those asked for, else X and, in a Wayland
+    // session, Wayland first.
+    QStringList platforms;
+    for (const QString& asked : chosen.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        platforms << asked.section(QLatin1Char(':'), 0, 0);
+    if (platforms.isEmpty()) {
+        if (environment("XDG_SESSION_TYPE") == QLatin1String("wayland")) platforms << QStringLiteral("wayland");
+        platforms << QStringLiteral("xcb");
+    }
+    QStringList reasons;
+    for (const QString& platform : platforms) {
+        if (platform == QLatin1String("xcb"))
+            reasons << (xDisplay.isEmpty() ? QStringLiteral("DISPLAY が設定されていません")
+                                           : QStringLiteral("X のディスプレイ「%1」に接続できません").arg(xDisplay));
+        else if (platform.startsWith(QLatin1String("wayland")))
+            // Without WAYLAND_DISPLAY a Wayland client tries wayland-0.
+            reasons << QStringLiteral("Wayland のディスプレイ「%1」に接続できません")
+                           .arg(waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay);
+        else
+            reasons << QStringLiteral("表示の方式「%1」を使えません").arg(platform);
+    }
+    reasons.removeDuplicates();
+    return line.arg(reasons.join(QStringLiteral("。")));
 }
 
 DisplayOpening::DisplayOpening(const QStringList& arguments) {

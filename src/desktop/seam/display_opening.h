@@ -13,7 +13,8 @@ QStringList withoutQtOptions(const QStringList& arguments);
 
 // While one exists, a display that Qt cannot open ends the program with status 1 and one
 // line on standard error naming the display that was tried, instead of Qt's abort. Qt's
-// messages about its platform are held back meanwhile; opened() passes them on.
+// messages are held back meanwhile (those of a failing platform would come before the line);
+// opened() passes them on.
 class DisplayOpening {
 public:
     explicit DisplayOpening(const QStringList& arguments);
