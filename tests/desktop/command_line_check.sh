@@ -79,6 +79,10 @@ unserved=7
 while [[ -e /tmp/.X11-unix/X$unserved || -e /tmp/.X$unserved-lock ]]; do unserved=$((unserved + 1)); done
 check_no_display "「:$unserved」" DISPLAY=:$unserved
 check_no_display "「:$unserved」" DISPLAY=:$unserved QT_QPA_PLATFORM=xcb
+if [[ -n $(find /usr/lib -name libqwayland-generic.so -print -quit 2>/dev/null) ]]; then
+  check_no_display "Wayland のディスプレイ「pts-nobody」" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pts-nobody \
+    XDG_RUNTIME_DIR="$scratch"
+fi
 
 [[ $failures -eq 0 ]] || exit 1
 echo "the command line answers and refuses as it should"
