@@ -96,14 +96,11 @@ int main(int argc, char* argv[]) {
     if (!commandLine.parse(QCoreApplication::arguments())) return 1;
     if (commandLine.answered()) return 0;
 
-    // Served once the loop runs; one served before the window exists ends the start.
+    // From here on a signal, also one held back since the first line, is served once the
+    // loop runs, and the window exists by then.
     lesson::Form1* form = nullptr;
-    bool endedBeforeTheWindow = false;
-    lesson::TerminationSignals terminationSignals([&] {
-        if (form)
-            form->endProgram();
-        else
-            endedBeforeTheWindow = true;
+    lesson::TerminationSignals terminationSignals([&form] {
+        if (form) form->endProgram();
     });
 
     lesson::configureApplication(app);
@@ -112,7 +109,6 @@ int main(int argc, char* argv[]) {
     lesson::QtPlatform platform;
     lesson::Form1 window(platform);
     form = &window;
-    if (endedBeforeTheWindow) return 0;
     window.fitToAvailableScreen();
     if (commandLine.parser.isSet(commandLine.fullscreen))
         window.showFullScreen();
