@@ -7,12 +7,14 @@ and reads what shows from screenshots. Exit status 0 when the scenario holds.
 """
 
 import os
+import pathlib
 import signal
+import subprocess
 import sys
 import tempfile
 import time
 
-from xsession import (LessonSession, SessionError, CLIENT_SIZE, GAMEN_ORIGIN, gamen_to_window, ppm_of,
+from xsession import (LessonSession, SessionError, CLIENT_SIZE, CONTROLS, GAMEN_ORIGIN, gamen_to_window, ppm_of,
                       wait_until)
 
 WINDOW_GREEN = (0, 128, 0)
@@ -31,6 +33,7 @@ EMPTY_GRAPH = [
 
 # Points on A's line, minute t at (70 + 8t, 100 + 4t), chosen off the grid lines.
 A_LINE = [(5, (110, 120)), (25, (270, 200)), (45, (430, 280)), (75, (670, 400))]
+A_LAST_SEGMENT_MIDDLE = (706, 418)  # minute 79.5, drawn in the run's last minute
 OFF_A_LINE = [(270, 300), (670, 200)]
 
 # Outside every control, seen in the window: only the window colour shows there.
@@ -146,6 +149,61 @@ def scenario_sigint_in_nested_manual_wait(session):
     expect_clean_exit(session)
 
 
+def scenario_nested_clicks(session):
+    """手動 Ａさん clicked 3,000 times without a step: the runs nest up to their limit, the
+    clicks beyond it do nothing and are told once, and 81 steps forward end them all."""
+    session.click("a2")
+    wait_for(session, lambda shot: is_dark(gamen_pixel(shot, (70, 100))), 10, "the manual run's first dot")
+    x, y, width, height = CONTROLS["a2"]
+    session.tool("xdotool", "mousemove", "--window", session.window, *map(str, session.scale().window_point(
+        x + width / 2, y + height / 2)), "click", "--repeat", "2999", "--delay", "1", "1")
+    notice = "実行ボタンの押し重ねが上限"
+    wait_until(lambda: check(session.process.poll() is None, "the program ended during the clicks")
+               or notice in session.errors(), 60, "the notice of the nesting limit")
+    # The last click is served when the window answers a later request: the steps below
+    # come after every click in the X server's queue.
+    session.key(*["Right"] * 81)
+    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 60, "A's whole line after 81 steps")
+    check(session.process.poll() is None, "the program ended")
+    check(session.errors().count(notice) == 1, f"the notice was not said once: {session.errors()!r}")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def threads_of(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            return next(int(line.split()[1]) for line in status if line.startswith("Threads:"))
+    except (FileNotFoundError, ProcessLookupError, StopIteration):
+        return 0
+
+
+def scenario_signals_at_start(session):
+    """SIGTERM, SIGINT and SIGHUP while the program starts end it with status 0: sent as soon
+    as Qt has started its first thread (inside main, the window not yet built), and a little
+    later, while the window is being built and shown."""
+    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        for delay in (0, 0.03, 0.1):
+            process = subprocess.Popen([session.program], env=session.program_environment(),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                deadline = time.monotonic() + 20
+                while process.poll() is None and threads_of(process.pid) < 2:
+                    check(time.monotonic() < deadline, "the program started no thread within 20 s")
+                    time.sleep(0.0005)
+                time.sleep(delay)
+                process.send_signal(signal_number)
+                status = process.wait(timeout=EXIT_TIMEOUT)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+            name = signal.Signals(signal_number).name
+            check(status == 0, f"{name} {delay * 1000:.0f} ms after the first thread: exit status {status}, expected 0")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 GAMEN_SIZE = (801, 481)
 
 
@@ -153,6 +211,13 @@ def gamen_on_screen(session):
     shot = session.screenshot()
     x0, y0 = GAMEN_ORIGIN
     return [[shot.pixel(x0 + x, y0 + y) for x in range(GAMEN_SIZE[0])] for y in range(GAMEN_SIZE[1])]
+
+
+def gamen_bytes(shot):
+    x0, y0 = GAMEN_ORIGIN
+    rows = (shot.pixels[((y0 + y) * shot.width + x0) * 3:((y0 + y) * shot.width + x0 + GAMEN_SIZE[0]) * 3]
+            for y in range(GAMEN_SIZE[1]))
+    return b"".join(rows)
 
 
 def check_shows_gamen(picture, on_screen, what):
@@ -164,13 +229,28 @@ def check_shows_gamen(picture, on_screen, what):
                          f"first at {differing[:3]}")
 
 
+def wait_for_run_end(session, last_marks, timeout, what):
+    """Until the run has ended: the marks of its last minute show (a minute's updates are
+    painted together), and then gamen no longer changes."""
+    wait_for(session, lambda shot: all(is_dark(gamen_pixel(shot, point)) for point in last_marks), timeout,
+             f"the last minute of {what}")
+    previous = gamen_bytes(session.screenshot())
+    while True:
+        time.sleep(0.2)
+        now = gamen_bytes(session.screenshot())
+        if now == previous:
+            return
+        check(session.process.poll() is None, f"the program exited at the end of {what}")
+        previous = now
+
+
 def run_with_indicators(session):
     for box in ("iti", "atai2", "jikan", "atai"):
         session.click(box)
     session.type_speed("10")
     session.click("ab1")
-    # B's line reaches its end at minute 63; the time value then stands at 80.
-    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 15, "the whole run")
+    # The run ends at minute 80 with A's segment from minute 79; B's line ended at minute 63.
+    wait_for_run_end(session, [A_LAST_SEGMENT_MIDDLE], 60, "the run of A and B")
 
 
 def copied_picture(session):
@@ -185,6 +265,21 @@ def scenario_copy_graph(session):
     on_screen = gamen_on_screen(session)
     session.key("ctrl+c")
     check_shows_gamen(ppm_of(copied_picture(session)), on_screen, "the copied picture")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def scenario_copy_graph_menu_open(session):
+    """Ctrl+C while the graph's menu is open, as the menu shows beside グラフをコピー: the
+    clipboard holds the graph, and the menu closes."""
+    run_with_indicators(session)
+    on_screen = gamen_on_screen(session)
+    before = session.program_windows()
+    session.right_click_at(*gamen_to_window(600, 300))
+    menu = wait_until(lambda: session.program_windows() - before, 10, "the graph's menu")
+    session.tool("xdotool", "key", "ctrl+c")  # to the menu, which holds the keyboard
+    check_shows_gamen(ppm_of(copied_picture(session)), on_screen, "the copied picture")
+    wait_until(lambda: not (session.program_windows() & menu), 10, "the menu to close")
     session.click("end")
     expect_clean_exit(session)
 
@@ -217,13 +312,15 @@ def scenario_save_graph(session):
     wait_until(lambda: os.path.exists(path), 10, "the saved file")
     session.key("ctrl+c")
     copied = ppm_of(copied_picture(session))
-    check(sorted(os.listdir(folder)) == [SAVED_NAME], f"the folder holds {sorted(os.listdir(folder))}")
     with open(path, "rb") as saved:
         saved_picture = ppm_of(saved.read())
     check_shows_gamen(saved_picture, on_screen, "the saved picture")
     check(copied.pixels == saved_picture.pixels, "the saved picture differs from the copied one")
     session.click("end")
     expect_clean_exit(session)
+    # The lesson keeps no settings: once it has ended, its home holds the picture alone.
+    left = sorted(str(path.relative_to(folder)) for path in pathlib.Path(folder).rglob("*"))
+    check(left == [SAVED_NAME], f"after the end the home holds {left}")
 
 
 def scenario_save_graph_unwritable(session):
@@ -319,6 +416,35 @@ def scenario_fullscreen(session):
     expect_clean_exit(session)
 
 
+def scenario_fullscreen_openbox(session):
+    """`--fullscreen` under openbox on a 3840 x 2160 screen, started again and again, also
+    pinned to one core that a busy process shares: every start shows the form at the full
+    screen's scale, centred, not at scale 1 in a corner."""
+    core = max(os.sched_getaffinity(0))
+    busy = None
+    try:
+        for start in range(8):
+            if start == 5:
+                busy = subprocess.Popen(["taskset", "-c", str(core), sys.executable, "-c", "while True: pass"])
+            if start > 0:
+                session.restart_program(["taskset", "-c", str(core)] if busy else [])
+            what = f"start {start + 1}{' on a busy core' if busy else ''}"
+            wait_until(lambda: session.geometry()[2:] == (3840, 2160) or None, 10, f"{what}: full screen")
+            scale = session.scale()
+
+            def at_full_scale(shot):
+                return (scaled_pixel(shot, scale, (150, 300)) == GRID_GREEN
+                        and scaled_pixel(shot, scale, (430, 220)) == GAMEN_BACKGROUND
+                        and shot.pixel(*scale.window_point(600, 580)) == WINDOW_GREEN)
+            wait_for(session, at_full_scale, 10, f"{what}: the form at the scale of the full screen")
+    finally:
+        if busy:
+            busy.kill()
+            busy.wait()
+    session.click("end")
+    expect_clean_exit(session)
+
+
 def a_segment_middle(minute):
     """The middle of A's segment from minute - 1 to the minute: off every grid line for
     minutes 1 to 9, and clear of the round ends that a step back erases."""
@@ -360,9 +486,14 @@ SCENARIOS = {
     # Full screen is the window manager's to grant (_NET_WM_STATE_FULLSCREEN).
     "fullscreen": (scenario_fullscreen, {"screen": "1920x1080", "arguments": ["--fullscreen"],
                                          "window_manager": ["matchbox-window-manager"]}),
+    "fullscreen-openbox": (scenario_fullscreen_openbox, {"screen": "3840x2160", "arguments": ["--fullscreen"],
+                                                         "window_manager": ["openbox", "--sm-disable"]}),
     "sigterm-during-run": (scenario_sigterm_during_run, {}),
     "sigint-in-nested-manual-wait": (scenario_sigint_in_nested_manual_wait, {}),
+    "signals-at-start": (scenario_signals_at_start, {}),
+    "nested-clicks": (scenario_nested_clicks, {"keep_errors": True}),
     "copy-graph": (scenario_copy_graph, {}),
+    "copy-graph-menu-open": (scenario_copy_graph_menu_open, {}),
     "save-graph": (scenario_save_graph, {}),
     "save-graph-unwritable": (scenario_save_graph_unwritable, {}),
 }

@@ -4,7 +4,20 @@
 #include "core/runs/run.h"
 #include "core/runs/scenarios.h"
 
+#include <string>
+
 namespace lesson {
+
+namespace {
+
+std::u16string tooDeepNotice() {
+    std::u16string limit;
+    for (char digit : std::to_string(Lesson::kMaxNestedRuns)) limit += static_cast<char16_t>(digit);
+    return u"実行ボタンの押し重ねが上限（" + limit + u" 段）に達しました。" +
+           u"今の実行が進んで終わるまで、実行ボタンは働きません。";
+}
+
+}  // namespace
 
 void Lesson::load() {
     window_.setText(TextBox::Text1, u"0");
@@ -14,10 +27,18 @@ void Lesson::load() {
 void Lesson::run(const Scenario& scenario) {
     // A click still queued behind `end` in the same pump must not start drawing again.
     if (ended_) return;
+    if (nestedRuns_ >= kMaxNestedRuns) {
+        if (!toldTooDeep_) window_.notify(tooDeepNotice());
+        toldTooDeep_ = true;
+        return;
+    }
+    ++nestedRuns_;
     if (scenario.pace == Pace::Automatic)
         playAutomatically(*this, scenario);
     else
         playManually(*this, scenario);
+    --nestedRuns_;
+    toldTooDeep_ = false;
 }
 
 void Lesson::end() {
@@ -28,12 +49,47 @@ void Lesson::end() {
 
 void Lesson::tugiheClick() {
     step = 1;
-    window_.setEnabled(StepButton::tugihe, false);
+    enableStepButton(StepButton::tugihe, false);
 }
 
 void Lesson::modoruClick() {
     step = -1;
-    window_.setEnabled(StepButton::modoru, false);
+    enableStepButton(StepButton::modoru, false);
+}
+
+bool Lesson::click(std::string_view control) {
+    if (control == "end") {
+        end();
+    } else if (control == "syoki") {
+        reset();
+    } else if (control == "tugihe") {
+        tugiheClick();
+    } else if (control == "modoru") {
+        modoruClick();
+    } else {
+        for (const Scenario& scenario : scenarios()) {
+            if (control == scenario.button) {
+                run(scenario);
+                return true;
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+void Lesson::enableStepButton(StepButton button, bool enabled) {
+    if (!enabled && window_.hasFocus(button)) stepFocus_ = button;
+    window_.setEnabled(button, enabled);
+    if (enabled && stepFocus_ == button) {
+        window_.focus(button);
+        stepFocus_.reset();
+    }
+}
+
+void Lesson::focusText5() {
+    stepFocus_.reset();
+    window_.focusText5();
 }
 
 void Lesson::keyDown(std::int16_t keyCode, std::int16_t /*shift: not looked at*/) {
