@@ -4,7 +4,8 @@
 // Callers draw in form pixels. The image holds the screen's pixels at the window's scale
 // (form pixels × scale × device pixel ratio). What was drawn since the last Cls is kept
 // (KeptDrawingSurface), so that a new scale or screen draws it afresh, crisp, with every
-// erase stroke again meeting exactly the pixels of the stroke it erases.
+// erase stroke again meeting exactly the pixels of the stroke it erases. Lines, the line
+// controls' included, cover the pixels that core/seam/stroke_pixels.h gives, as on the page.
 #pragma once
 
 #include "core/seam/kept_drawing.h"
