@@ -70,6 +70,9 @@ EM_JS(void, pts_get_text, (const char* name, char16_t* buffer, int capacity), {
     const text = Module.page.text(UTF8ToString(name));
     for (let i = 0; i < text.length && i < capacity; ++i) HEAPU16[(buffer >> 1) + i] = text.charCodeAt(i);
 });
+EM_JS(void, pts_set_checked, (const char* name, int checked), {
+    Module.page.setChecked(UTF8ToString(name), !!checked);
+});
 EM_JS(void, pts_set_enabled, (const char* name, int enabled), {
     Module.page.setEnabled(UTF8ToString(name), !!enabled);
 });
@@ -216,6 +219,10 @@ std::u16string WebWindow::combo1Text() const {
     pts_get_text("Combo1", text.data(), static_cast<int>(text.size()));
     return text;
 }
+
+void WebWindow::setCombo1Text(std::u16string_view text) { pts_set_text("Combo1", text.data(), length(text)); }
+
+void WebWindow::setChecked(CheckBox box, bool checked) { pts_set_checked(name(box), checked); }
 
 void WebWindow::setEnabled(StepButton button, bool enabled) {
     pts_set_enabled(button == StepButton::tugihe ? "tugihe" : "modoru", enabled);

@@ -11,10 +11,13 @@
 #include "core/seam/platform.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace lesson {
 
 struct Scenario;
+struct StartOptions;
 
 class Lesson {
 public:
@@ -37,10 +40,23 @@ public:
     void tugiheClick();
     void modoruClick();
     void keyDown(std::int16_t keyCode, std::int16_t shift);
+
+    // A lesson prepared before class (runs/start_options.h): the speed text and the check
+    // boxes set, then the run clicked, a manual one stepped forward to its minute as "→"
+    // would. `prepared` is called once the scene stands: when the manual run first waits at
+    // its minute, when the automatic run has ended, or at once without a run. Called from a
+    // handler of its own, like a click; returns when the run ends.
+    void prepare(const StartOptions& options, std::function<void()> prepared = {});
+    // The link fragment of the scene shown now: speed, ticked boxes, and the innermost run
+    // still going (a manual one at its minute).
+    std::string sceneFragment() const;
     // The Click of `end`: every wait returns at once, every run returns at its next check,
     // nothing is drawn any more, and the platform ends the main loop.
     void end();
     bool ended() const { return ended_; }
+
+    // A manual run's wait asks first whether a prepared step is due (prepare's minute).
+    bool takePreparedStep();
 
     // The window's procedures.
     void drawgraph();
@@ -55,6 +71,9 @@ private:
     LessonWindow& window_;
     Platform& platform_;
     bool ended_ = false;
+    const Scenario* running_ = nullptr;  // the innermost run in progress
+    int preparedSteps_ = 0;
+    std::function<void()> prepared_;
 };
 
 }  // namespace lesson

@@ -56,6 +56,15 @@ std::u16string Form1::combo1Text() const {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+void Form1::setCombo1Text(std::u16string_view text) {
+    ui_.Combo1->setEditText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void Form1::setChecked(CheckBox box, bool checked) {
+    QCheckBox* const boxes[] = {ui_.iti, ui_.atai2, ui_.jikan, ui_.atai};
+    boxes[static_cast<int>(box)]->setChecked(checked);
+}
+
 void Form1::setEnabled(StepButton which, bool enabled) {
     QPushButton* button = which == StepButton::tugihe ? ui_.tugihe : ui_.modoru;
     if (!enabled && button->hasFocus()) stepFocus_ = button;  // disabling it moves the focus on
