@@ -3,6 +3,7 @@
 #include "desktop/seam/qt_platform.h"
 #include "desktop/seam/termination_signals.h"
 #include "desktop/window/main_window.h"
+#include "desktop/window/prepared_start.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,6 +25,7 @@ struct CommandLine {
             QStringLiteral("A maths lesson on using linear functions: the distance-time graphs of\n"
                            "two walkers and a bus on their way from the park to the station."));
         parser.addOption(fullscreen);
+        lesson::addPreparedStartOptions(parser);
     }
 
     // False, with a message on standard error, when the arguments are not ours.
@@ -83,10 +85,13 @@ int main(int argc, char* argv[]) {
         return early.answered() ? 0 : 1;
     }
 
+    lesson::needNoDisplayForWorksheet(argc, argv);
     QApplication app(argc, argv);
     CommandLine commandLine;
     if (!commandLine.parse(QCoreApplication::arguments())) return 1;
     if (commandLine.answered()) return 0;
+    const auto prepared = lesson::preparedStartFrom(commandLine.parser);
+    if (!prepared) return 1;
 
     // Logging out and Ctrl+C in a terminal end the lesson as its exit button does. Caught from
     // here on: one that comes while the window is being built is served once the loop runs.
@@ -101,10 +106,13 @@ int main(int argc, char* argv[]) {
     lesson::QtPlatform platform;
     lesson::Form1 window(platform);
     form = &window;
-    window.fitToAvailableScreen();
-    if (commandLine.parser.isSet(commandLine.fullscreen))
-        window.showFullScreen();
-    else
-        window.show();
-    return app.exec();
+    // With --worksheet no window opens: the sheet is written at the form's own scale.
+    if (prepared->worksheet.isEmpty()) {
+        window.fitToAvailableScreen();
+        if (commandLine.parser.isSet(commandLine.fullscreen))
+            window.showFullScreen();
+        else
+            window.show();
+    }
+    return lesson::runPrepared(window, *prepared);
 }

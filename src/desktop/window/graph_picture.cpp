@@ -1,6 +1,8 @@
 #include "desktop/window/graph_picture.h"
 
 #include "desktop/look/lesson_style.h"
+#include "desktop/seam/surface.h"
+#include "desktop/window/worksheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -47,6 +51,11 @@ GraphPicture::GraphPicture(QWidget& window, QWidget& gamen) : QObject(&window), 
     qApp->installEventFilter(this);
 }
 
+GraphPicture::~GraphPicture() {
+    delete printDialog_;  // before the printer it works on
+    delete printer_;
+}
+
 QMenu& GraphPicture::menu() {
     if (menu_) return *menu_;
     menu_ = new QMenu(&gamen_);
@@ -56,6 +65,10 @@ QMenu& GraphPicture::menu() {
     copyAction_->setShortcutContext(Qt::WidgetShortcut);
     copyAction_->setShortcutVisibleInContextMenu(true);
     saveAction_ = menu_->addAction(QStringLiteral("グラフを画像として保存…"), this, &GraphPicture::saveAs);
+    printAction_ = menu_->addAction(QStringLiteral("ワークシートを印刷…"), this, &GraphPicture::printWorksheet);
+    printAction_->setShortcut(QKeySequence::Print);
+    printAction_->setShortcutContext(Qt::WidgetShortcut);
+    printAction_->setShortcutVisibleInContextMenu(true);
     return *menu_;
 }
 
@@ -82,6 +95,23 @@ void GraphPicture::saveAs() {
     fileDialog_->open();
 }
 
+void GraphPicture::printWorksheet() {
+    auto* surface = qobject_cast<Surface*>(&gamen_);
+    if (!surface) return;
+    toPrint_ = worksheetGraph(*surface);
+    if (!printDialog_) {
+        printer_ = new QPrinter(QPrinter::HighResolution);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+        printer_->setPageOrientation(QPageLayout::Portrait);
+        printer_->setFullPage(true);
+        printer_->setDocName(QStringLiteral("ワークシート"));
+        printDialog_ = new QPrintDialog(printer_, &window_);
+        printDialog_->setWindowTitle(QStringLiteral("ワークシートを印刷"));
+        connect(printDialog_, &QDialog::accepted, this, [this] { paintWorksheet(*printer_, toPrint_); });
+    }
+    printDialog_->open();
+}
+
 void GraphPicture::save(const QString& path) {
     const QString reason = savePng(toSave_, path);
     if (reason.isEmpty()) return;
@@ -95,8 +125,16 @@ void GraphPicture::save(const QString& path) {
 }
 
 bool GraphPicture::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Print)) {
+        // Once, for the key's first receiver in this window; a dialog of its own ignores it.
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = &window_;
+        if (watched == target && target->window() == &window_) printWorksheet();
         return false;
+    }
+    if (!key->matches(QKeySequence::Copy)) return false;
     // Qt offers a key press to the focus widget, then to its parents: act on the first only.
     QWidget* target = QApplication::focusWidget();
     if (!target) target = &window_;
