@@ -100,28 +100,44 @@ void GraphPicture::printWorksheet() {
     if (!surface) return;
     toPrint_ = worksheetGraph(*surface);
     if (!printDialog_) {
+        printDialog_ = new QPrintDialog(&printer(), &window_);
+        printDialog_->setWindowTitle(QStringLiteral("ワークシートを印刷"));
+        connect(printDialog_, &QDialog::accepted, this, [this] {
+            if (!paintWorksheet(*printer_, toPrint_))
+                fail(QStringLiteral("ワークシートを印刷できませんでした。"),
+                     QStringLiteral("プリンター：%1\nプリンターの設定と接続を確かめてください。")
+                         .arg(printer_->outputFileName().isEmpty() ? printer_->printerName()
+                                                                   : QDir::toNativeSeparators(printer_->outputFileName())));
+        });
+    }
+    printDialog_->open();
+}
+
+QPrinter& GraphPicture::printer() {
+    if (!printer_) {
         printer_ = new QPrinter(QPrinter::HighResolution);
         printer_->setPageSize(QPageSize(QPageSize::A4));
         printer_->setPageOrientation(QPageLayout::Portrait);
         printer_->setFullPage(true);
         printer_->setDocName(QStringLiteral("ワークシート"));
-        printDialog_ = new QPrintDialog(printer_, &window_);
-        printDialog_->setWindowTitle(QStringLiteral("ワークシートを印刷"));
-        connect(printDialog_, &QDialog::accepted, this, [this] { paintWorksheet(*printer_, toPrint_); });
     }
-    printDialog_->open();
+    return *printer_;
+}
+
+void GraphPicture::fail(const QString& what, const QString& details) {
+    if (!failure_) failure_ = new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, &window_);
+    failure_->setWindowTitle(what.startsWith(QStringLiteral("ワークシート")) ? QStringLiteral("ワークシートの印刷")
+                                                                          : QStringLiteral("グラフの保存"));
+    failure_->setText(what);
+    failure_->setInformativeText(details);
+    failure_->open();
 }
 
 void GraphPicture::save(const QString& path) {
     const QString reason = savePng(toSave_, path);
     if (reason.isEmpty()) return;
-    if (!failure_) {
-        failure_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("グラフの保存"),
-                                   QStringLiteral("グラフを画像として保存できませんでした。"), QMessageBox::Ok,
-                                   &window_);
-    }
-    failure_->setInformativeText(QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
-    failure_->open();
+    fail(QStringLiteral("グラフを画像として保存できませんでした。"),
+         QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 bool GraphPicture::eventFilter(QObject* watched, QEvent* event) {

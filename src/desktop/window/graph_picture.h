@@ -54,6 +54,7 @@ public:
     }
     QFileDialog* fileDialog() const { return fileDialog_; }      // null until first asked
     QPrintDialog* printDialog() const { return printDialog_; }  // null until first asked
+    QPrinter& printer();  // A4 portrait, whole page; kept from one print to the next
     QMessageBox* failureMessage() const { return failure_; }   // null until a save fails
 
 protected:
@@ -61,6 +62,7 @@ protected:
 
 private:
     void save(const QString& path);
+    void fail(const QString& what, const QString& details);  // the failure message, not waited for
 
     QWidget& window_;
     QWidget& gamen_;

@@ -53,8 +53,9 @@ QString captionOf(const char* name) {
 
 }  // namespace
 
-void paintWorksheet(QPagedPaintDevice& device, const QImage& graph) {
-    QPainter painter(&device);
+bool paintWorksheet(QPagedPaintDevice& device, const QImage& graph) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
     painter.scale(device.logicalDpiX() / 254.0, device.logicalDpiY() / 254.0);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 3));
@@ -104,6 +105,7 @@ void paintWorksheet(QPagedPaintDevice& device, const QImage& graph) {
         painter.drawLine(QPointF(margin + 330, y + rowHeight), QPointF(margin + contentWidth, y + rowHeight));
         y += rowHeight + 60;
     }
+    return painter.end();
 }
 
 QString writeWorksheetPdf(const QImage& graph, const QString& path) {
@@ -115,7 +117,10 @@ QString writeWorksheetPdf(const QImage& graph, const QString& path) {
         writer.setResolution(600);
         writer.setTitle(captionOf("Label6") + qs(u"　ワークシート"));
         writer.setCreator(QStringLiteral("park-to-station"));
-        paintWorksheet(writer, graph);
+        if (!paintWorksheet(writer, graph)) {
+            file.cancelWriting();
+            return QStringLiteral("the PDF could not be drawn");
+        }
     }
     if (!file.commit()) return file.errorString();
     return {};

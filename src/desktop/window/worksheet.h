@@ -19,8 +19,9 @@ inline constexpr double worksheetGraphScale = 4.0;
 // gamen with its line controls and the indicator values over it, at worksheetGraphScale.
 QImage worksheetGraph(Surface& gamen);
 
-// Paints the page on a printer or a PDF writer, from its top-left corner (full page).
-void paintWorksheet(QPagedPaintDevice& device, const QImage& graph);
+// Paints the page on a printer or a PDF writer, from its top-left corner (full page). False
+// when the device cannot be painted on (a printer that is not there).
+bool paintWorksheet(QPagedPaintDevice& device, const QImage& graph);
 
 // Writes the worksheet as a PDF file. Returns the reason of a failure, or an empty string.
 QString writeWorksheetPdf(const QImage& graph, const QString& path);
