@@ -1,6 +1,7 @@
 #include "web/web_window.h"
 
 #include "core/runs/scenarios.h"
+#include "core/runs/start_options.h"
 #include "core/form/layout.h"
 
 #include <emscripten.h>
@@ -93,6 +94,18 @@ EM_JS(std::uint8_t*, pts_text_coverage, (const char16_t* text, int length, doubl
     return buffer;
 });
 EM_JS(void, pts_loaded, (), { Module.page.loaded(); });
+// The link's fragment without its '#', as the address bar holds it (percent-encoded).
+EM_JS(char*, pts_link_fragment, (), {
+    const fragment = location.hash.replace(/^#/, "");
+    const size = lengthBytesUTF8(fragment) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(fragment, buffer, size);
+    return buffer;
+});
+EM_JS(void, pts_show_notice, (const char16_t* text, int length), {
+    Module.page.showNotice(String.fromCharCode.apply(null, HEAPU16.subarray(text >> 1, (text >> 1) + length)));
+});
+EM_JS(void, pts_copy_scene_link, (const char* fragment), { Module.page.copySceneLink(UTF8ToString(fragment)); });
 EM_JS(void, pts_ended, (), { Module.page.ended(); });
 
 int length(std::u16string_view text) { return static_cast<int>(text.size()); }
@@ -167,6 +180,17 @@ void WebWindow::exec() {
     lesson_.load();
     showGamen();
     pts_loaded();
+    // A lesson prepared in the link: a refused one is said in a notice, then the plain start.
+    char* fragment = pts_link_fragment();
+    const auto prepared = readFragment(fragment);
+    std::free(fragment);
+    if (const auto* refused = std::get_if<OptionRefusal>(&prepared)) {
+        const std::u16string notice =
+            u"リンクの設定を使えませんでした。" + japaneseMessage(*refused, OptionSpelling::Link) + u"設定なしで始めます。";
+        pts_show_notice(notice.data(), length(notice));
+    } else {
+        lesson_.prepare(std::get<StartOptions>(prepared));
+    }
     while (!platform_.quitting()) platform_.doEvents(-1);
     pts_ended();
 }
@@ -174,6 +198,11 @@ void WebWindow::exec() {
 void WebWindow::dispatch(const PageEvent& event) {
     if (event.kind == PageEvent::Kind::KeyDown) {
         lesson_.keyDown(event.keyCode, event.shift);
+        return;
+    }
+    if (event.kind == PageEvent::Kind::Command) {
+        // The graph's menu: the link of the scene as the lesson has it at this moment.
+        if (event.control == "copySceneLink") pts_copy_scene_link(lesson_.sceneFragment().c_str());
         return;
     }
     const std::string& control = event.control;

@@ -23,7 +23,7 @@ constexpr StartOption runOption{"run", "NAME",
                                 u"はじめる場面で、a1・b1・bus1・ab1・abus1（自動）か a2・b2・bus2・ab2・abus2（手動）"};
 constexpr StartOption minuteOption{"minute", "M",
                                    "the minute a manual run opens at, from 0 to 80 (0 to 63 for b2); needs a manual run",
-                                   u"手動の場面を進めておく時間（分）で、0 から 80 まで（b2 は 63 まで）。手動の run と一緒に指定します"};
+                                   u"手動の場面（run に a2・b2・bus2・ab2・abus2）を進めておく時間（分）で、0 から 80 まで（b2 は 63 まで）の整数"};
 constexpr std::array<StartOption, 4> table = {speedOption, showOption, runOption, minuteOption};
 
 std::optional<int> wholeNumber(std::string_view text, int largest) {
