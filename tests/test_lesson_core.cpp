@@ -65,6 +65,8 @@ public:
     void setCombo1Text(std::u16string_view t) override { speed = t; }
     void setChecked(CheckBox box, bool on) override { checked[static_cast<int>(box)] = on; }
     void setEnabled(StepButton button, bool on) override { enabled[static_cast<int>(button)] = on; }
+    bool hasFocus(StepButton) const override { return false; }
+    void focus(StepButton) override {}
     void focusText5() override {}
 };
 

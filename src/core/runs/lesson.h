@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <optional>
+#include <string_view>
 
 namespace lesson {
 
@@ -40,6 +42,9 @@ public:
     void tugiheClick();
     void modoruClick();
     void keyDown(std::int16_t keyCode, std::int16_t shift);
+    // The Click of a command button by its layout name: end, syoki, tugihe, modoru or a run
+    // button. False for a name that is none of them.
+    bool click(std::string_view control);
 
     // A lesson prepared before class (runs/start_options.h): the speed text and the check
     // boxes set, then the run clicked, a manual one stepped forward to its minute as "→"
@@ -64,6 +69,12 @@ public:
     void pause(std::int32_t milliseconds);
     std::int32_t displaySpeed() const;  // Combo1's text, as milliseconds per minute
 
+    // Enables or disables a step button. A keyboard user who stepped with Space on one goes
+    // on stepping with it: it takes the focus back when it is enabled again.
+    void enableStepButton(StepButton button, bool enabled);
+    // SetFocus of Text5, at the start of a run: the focus is Text5's from now on.
+    void focusText5();
+
     LessonWindow& window() const { return window_; }
     Platform& platform() const { return platform_; }
 
@@ -74,6 +85,7 @@ private:
     const Scenario* running_ = nullptr;  // the innermost run in progress
     int preparedSteps_ = 0;
     std::function<void()> prepared_;
+    std::optional<StepButton> stepFocus_;  // the step button to give the focus back to
 };
 
 }  // namespace lesson
