@@ -158,6 +158,23 @@ private slots:
         QVERIFY(text(japaneseMessage(refused, OptionSpelling::Link)).startsWith("「colour」という設定はありません。"));
     }
 
+    // The message shows the value as written, also where the link encodes it.
+    void refusedValueAsWritten_data() {
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Japanese") << "run=%E3%81%82" << "run の「あ」は使えません。";
+        QTest::newRow("broken UTF-8") << "run=%E3%81" << "run の「\uFFFD\uFFFD」は使えません。";
+        QTest::newRow("astral") << "show=%F0%9F%98%80" << "show の「😀」は使えません。";
+    }
+    void refusedValueAsWritten() {
+        QFETCH(QString, fragment);
+        QFETCH(QString, shown);
+        const auto read = readFragment(fragment.toStdString());
+        QVERIFY(std::holds_alternative<OptionRefusal>(read));
+        const QString message = text(japaneseMessage(std::get<OptionRefusal>(read), OptionSpelling::Link));
+        QVERIFY2(message.startsWith(shown.replace("\\uFFFD", QChar(0xFFFD))), qPrintable(message));
+    }
+
     // The link of a scene reads back as the same scene.
     void sceneLink_data() {
         QTest::addColumn<QString>("speedText");

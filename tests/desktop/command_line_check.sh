@@ -60,7 +60,7 @@ check_refused "Unknown option 'full'" --fullscreen --full
 # in Japanese.
 check_refused "--speed: 'fast' is refused; it takes a display speed" --speed fast
 check_refused "--show: 'iti,time' is refused; it takes check boxes" --show iti,time
-check_refused "--run: 'c1' is refused; it takes a run" --run c1
+check_refused "--run: 'c1' is refused; it takes the run to start" --run c1
 check_refused "--minute: '12' is refused; it takes the minute" --minute 12
 check_refused "--minute: '70' is refused" --run b2 --minute 70
 check_refused "--run の「c1」は使えません。" --run c1

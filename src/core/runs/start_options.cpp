@@ -19,7 +19,7 @@ constexpr StartOption showOption{
     "show", "LIST", "check boxes to tick, separated by commas: iti, atai2, jikan, atai",
     u"はじめにチェックする項目をコンマで区切ったもので、iti（位置）・atai2（位置の値）・jikan（時間）・atai（時間の値）"};
 constexpr StartOption runOption{"run", "NAME",
-                                "a run to start: a1, b1, bus1, ab1, abus1 (自動) or a2, b2, bus2, ab2, abus2 (手動)",
+                                "the run to start, a1, b1, bus1, ab1, abus1 (自動) or a2, b2, bus2, ab2, abus2 (手動)",
                                 u"はじめる場面で、a1・b1・bus1・ab1・abus1（自動）か a2・b2・bus2・ab2・abus2（手動）"};
 constexpr StartOption minuteOption{"minute", "M",
                                    "the minute a manual run opens at, from 0 to 80 (0 to 63 for b2); needs a manual run",
@@ -41,7 +41,35 @@ OptionRefusal refusal(const StartOption& option, std::string_view value) {
     return {option.name, std::string(value), option.takes, option.takesJapanese};
 }
 
-std::u16string widened(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+// A value as given, UTF-8 (a link's %E3%81%82 is "あ"), for the Japanese message; a byte
+// that is no part of a character shows as U+FFFD.
+std::u16string widened(std::string_view utf8) {
+    std::u16string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
+        const unsigned lead = byte(i);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool whole = length > 0 && i + length <= utf8.size();
+        for (int k = 1; whole && k < length; ++k) {
+            whole = (byte(i + k) >> 6) == 0x2;
+            c = (c << 6) | (byte(i + k) & 0x3F);
+        }
+        if (!whole || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            text += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(c);
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return text;
+}
 
 std::string spelled(const std::string& option, OptionSpelling spelling) {
     return spelling == OptionSpelling::CommandLine ? "--" + option : option;
