@@ -172,7 +172,7 @@ private slots:
         const auto read = readFragment(fragment.toStdString());
         QVERIFY(std::holds_alternative<OptionRefusal>(read));
         const QString message = text(japaneseMessage(std::get<OptionRefusal>(read), OptionSpelling::Link));
-        QVERIFY2(message.startsWith(shown.replace("\\uFFFD", QChar(0xFFFD))), qPrintable(message));
+        QVERIFY2(message.startsWith(shown), qPrintable(message));
     }
 
     // The link of a scene reads back as the same scene.
