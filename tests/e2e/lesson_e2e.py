@@ -232,6 +232,7 @@ def check_shows_gamen(picture, on_screen, what):
 def wait_for_run_end(session, last_marks, timeout, what):
     """Until the run has ended: the marks of its last minute show (a minute's updates are
     painted together), and then gamen no longer changes."""
+    deadline = time.monotonic() + timeout
     wait_for(session, lambda shot: all(is_dark(gamen_pixel(shot, point)) for point in last_marks), timeout,
              f"the last minute of {what}")
     previous = gamen_bytes(session.screenshot())
@@ -241,6 +242,7 @@ def wait_for_run_end(session, last_marks, timeout, what):
         if now == previous:
             return
         check(session.process.poll() is None, f"the program exited at the end of {what}")
+        check(time.monotonic() < deadline, f"the graph still changes {timeout} s after {what} began")
         previous = now
 
 
