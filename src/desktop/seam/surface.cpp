@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace lesson {
@@ -105,6 +106,19 @@ void Surface::place(const QRect& geometry, double scale) {
     redrawImageIfStale();
 }
 
+QImage Surface::pictureAt(double deviceScale) {
+    QImage shown = std::exchange(image_, QImage((QSizeF(formSize_) * deviceScale).toSize(), QImage::Format_RGB32));
+    image_.setDevicePixelRatio(deviceScale);
+    redrawKept();
+    QImage picture = std::exchange(image_, std::move(shown));
+    QPainter painter(&picture);
+    // The image's own ratio applies only above 1; the painter is in device pixels here.
+    const qreal applied = painter.deviceTransform().m11();
+    painter.scale(1 / applied, 1 / applied);
+    paintLineControls(painter, deviceScale, picture.size());
+    return picture;
+}
+
 void Surface::updateFormArea(const QRectF& formArea) {
     const QRectF area(formArea.x() * scale_, formArea.y() * scale_, formArea.width() * scale_,
                       formArea.height() * scale_);
@@ -137,11 +151,13 @@ void Surface::paintEvent(QPaintEvent* event) {
     painter.drawImage(QRectF(event->rect()), image_, imageRect(event->rect()));
     // The line controls by the same rule as the drawing, in the image's device pixels.
     painter.scale(1 / screenRatio_, 1 / screenRatio_);
-    const QRect device = imageRect(event->rect()).toAlignedRect();
+    paintLineControls(painter, image_.devicePixelRatio(), image_.size());
+}
+
+void Surface::paintLineControls(QPainter& painter, double deviceScale, QSize deviceSize) const {
     for (const LineControl& control : lineControls_) {
         const PenStroke line{control.x1(), control.y1(), control.x2(), control.y2(), control.borderWidth()};
-        for (const QRect& block : pixelBlocks(line, image_.devicePixelRatio(), image_.size()))
-            if (block.intersects(device)) painter.fillRect(block, control.borderColor());
+        for (const QRect& block : pixelBlocks(line, deviceScale, deviceSize)) painter.fillRect(block, control.borderColor());
     }
 }
 

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <deque>
 
+class QPainter;
+
 namespace lesson {
 
 class Surface final : public QWidget, public KeptDrawingSurface {
@@ -40,6 +42,10 @@ public:
     // ratio: a form position times it is the device pixel.
     const QImage& image() const { return image_; }
 
+    // gamen's drawing and line controls drawn afresh at another device scale (form pixels ×
+    // deviceScale), for a printed page; what the screen shows is left as it is.
+    QImage pictureAt(double deviceScale);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -51,6 +57,9 @@ private:
     void redrawImageIfStale();  // ... when the size, scale or screen changed
     QRectF imageRect(const QRect& widgetArea) const;  // widget pixels to the image's
     QRect widgetRect(const QRect& deviceArea) const;  // and back
+    // The line controls at `deviceScale` device pixels per form pixel, the painter in device
+    // pixels of a picture of `deviceSize`.
+    void paintLineControls(QPainter& painter, double deviceScale, QSize deviceSize) const;
 
     QSize formSize_;
     double scale_ = 1.0;
