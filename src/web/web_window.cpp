@@ -73,9 +73,8 @@ EM_JS(void, pts_get_text, (const char* name, char16_t* buffer, int capacity), {
 EM_JS(void, pts_set_enabled, (const char* name, int enabled), {
     Module.page.setEnabled(UTF8ToString(name), !!enabled);
 });
-EM_JS(void, pts_console_error, (const char16_t* text, int length), {
-    console.error("park-to-station: " +
-                  String.fromCharCode.apply(null, HEAPU16.subarray(text >> 1, (text >> 1) + length)));
+EM_JS(void, pts_notify, (const char16_t* text, int length), {
+    Module.page.notify(String.fromCharCode.apply(null, HEAPU16.subarray(text >> 1, (text >> 1) + length)));
 });
 EM_JS(void, pts_focus, (const char* name), { Module.page.focus(UTF8ToString(name)); });
 EM_JS(double, pts_device_scale, (), { return Module.page.deviceScale(); });
@@ -227,9 +226,8 @@ void WebWindow::setEnabled(StepButton button, bool enabled) {
 
 void WebWindow::focusText5() { pts_focus("Text5"); }
 
-// For now the browser's console; the page's own notice comes later.
 void WebWindow::notify(std::u16string_view notice) {
-    pts_console_error(notice.data(), static_cast<int>(notice.size()));
+    pts_notify(notice.data(), static_cast<int>(notice.size()));
 }
 
 }  // namespace lesson::web

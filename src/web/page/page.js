@@ -9,6 +9,14 @@ const FORM_HEIGHT = 618;
 // printed at X 0 end left of the position axis.
 const PRINT_CONDENSE = 0.85;
 const FONT = "LessonGothic";
+// A fault before the lesson has shown itself gets fresh instances of the module, this many in
+// all, before the page gives up: WebKit's optimising tier has been seen to trap in the first
+// drawing now and then, and a pupil must not meet that.
+const STARTS = 3;
+// How long a notice of the lesson stays in sight.
+const NOTICE_MS = 8000;
+// Line breaks that a paste can bring into a single-line box.
+const LINE_BREAKS = /[\n\v\f\r\u0085\u2028\u2029]/g;
 
 // In the order of the layout table's kinds.
 const kinds = ["label", "textbox", "button", "frame", "checkbox", "combo", "picture"];
@@ -177,12 +185,17 @@ const page = {
       if ((event.altKey && event.key === "ArrowDown") || event.key === "F4") this.showList(list.hidden);
       else if (event.key === "Escape") this.showList(false);
     });
-    document.addEventListener("pointerdown", (event) => {
-      if (!outer.contains(event.target)) this.showList(false);
+    // A pasted line break is dropped, as a single-line box does: "3\r0" reads 30.
+    field.addEventListener("input", () => {
+      if (field.value.search(LINE_BREAKS) < 0) return;
+      const caret = field.value.slice(0, field.selectionStart ?? field.value.length).replace(LINE_BREAKS, "").length;
+      field.value = field.value.replace(LINE_BREAKS, "");
+      field.setSelectionRange(caret, caret);
     });
     return field;
   },
   showList(open) {
+    if (!this.combo) return;
     const { field, list } = this.combo;
     list.hidden = !open;
     field.setAttribute("aria-expanded", String(open));
@@ -326,7 +339,57 @@ const page = {
     return { width, height, data };
   },
 
-  // --- start and end -----------------------------------------------------------------------
+  // --- start, failure and end ---------------------------------------------------------------
+  starts: 0,
+  start() {
+    ++this.starts;
+    Module = { page: this, print: Module.print, printErr: Module.printErr, onAbort: (what) => this.fail(what) };
+    try {
+      this.startModule(Module);
+    } catch (error) {
+      this.fail(error);
+    }
+  },
+  // Everything that the module built, for a fresh instance.
+  clearStage() {
+    this.stage.replaceChildren();
+    for (const map of [this.elements, this.inputs, this.lines]) map.clear();
+    this.queue.length = 0;
+    this.sleeper = null;
+    this.combo = null;
+    this.stepFocus = null;
+  },
+  // Any trap, abort, exception or unhandled rejection: the lesson cannot go on, and says so
+  // instead of showing controls that no longer answer.
+  fail(reason) {
+    const state = document.body.dataset.state;
+    if (state === "failed" || state === "ended") return;
+    const detail = reason instanceof Error ? `${reason.name}: ${reason.message}` : String(reason ?? "");
+    console.error("park-to-station:", detail);
+    if (state === "loading" && this.starts < STARTS) {
+      this.clearStage();
+      setTimeout(() => this.start(), 0);
+      return;
+    }
+    this.over = true;
+    this.queue.length = 0;
+    this.sleeper = null;
+    document.body.dataset.state = "failed";
+    this.stage.inert = true;
+    for (const input of this.inputs.values()) if ("disabled" in input) input.disabled = true;
+    document.getElementById("failed-detail").textContent = detail;
+    document.getElementById("failed").hidden = false;
+    document.getElementById("failed-restart").focus();
+  },
+  // A notice of the lesson's own (a click that does nothing, and why), in sight for a while
+  // and read out by screen readers.
+  notify(text) {
+    const notice = document.getElementById("notice");
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(this.noticeTimer);
+    this.noticeTimer = setTimeout(() => { notice.hidden = true; }, NOTICE_MS);
+  },
   loaded() {
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
@@ -348,7 +411,25 @@ page.wakeChannel.port1.onmessage = () => { if (page.sleeper) page.sleeper(); };
 document.addEventListener("keydown", (event) => {
   const shift = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   page.post({ kind: "key", keyCode: event.keyCode, shift });
+  keepInLesson(event);
 }, true);
+// The step keys with any modifier belong to the lesson: Alt+Left must not take the browser
+// back and lose the run. In a box that the pupil types into, Left and Right still move the
+// caret (and Ctrl with them a word); only Alt and the system key are held back there.
+// Backspace outside such a box never navigates either.
+function keepInLesson(event) {
+  const target = event.target;
+  const typing = target instanceof HTMLInputElement && target.type === "text" && target.id !== "Text5";
+  const stepKey = event.keyCode === 37 || event.keyCode === 39;
+  if (stepKey && (!typing || event.altKey || event.metaKey)) event.preventDefault();
+  if (event.key === "Backspace" && !typing) event.preventDefault();
+}
+window.addEventListener("error", (event) => page.fail(event.error ?? event.message));
+window.addEventListener("unhandledrejection", (event) => page.fail(event.reason));
+// Closes the speed box's list on a press anywhere else.
+document.addEventListener("pointerdown", (event) => {
+  if (page.combo && !page.combo.list.parentElement.contains(event.target)) page.showList(false);
+});
 window.addEventListener("resize", () => page.fit());
 // A window moved to a screen of another pixel ratio fires no resize everywhere.
 (function watchPixelRatio() {
@@ -357,7 +438,7 @@ window.addEventListener("resize", () => page.fit());
     watchPixelRatio();
   }, { once: true });
 })();
-document.getElementById("restart").addEventListener("click", () => location.reload());
+for (const id of ["restart", "failed-restart"]) document.getElementById(id).addEventListener("click", () => location.reload());
 page.fit();
 
 var Module = {
