@@ -374,3 +374,100 @@ describe("waits", () => {
     await close(page);
   });
 });
+
+describe("failures", () => {
+  // Whatever goes wrong, the pupil reads what happened and how to go on, and no control
+  // pretends to answer any more.
+  for (const [name, fault] of [
+    ["an exception", () => setTimeout(() => { throw new Error("broken"); })],
+    ["an unhandled rejection", () => { Promise.reject(new Error("broken")); }],
+    ["an abort of the module", () => Module.onAbort("broken")],
+  ]) {
+    test(`${name} shows a notice with a new start, and the lesson stops`, async () => {
+      const page = await openLesson();
+      await page.click("#a2");
+      await waitForMinute(page, 0);
+      await page.evaluate(fault);
+      await page.waitForFunction(() => document.body.dataset.state === "failed");
+      assert.ok(await page.isVisible("#failed"));
+      assert.match(await page.textContent("#failed-text"), /学習を続けられなくなりました/);
+      assert.match(await page.textContent("#failed-detail"), /broken/);
+      for (const control of ["tugihe", "modoru", "a1", "syoki"])
+        assert.ok(await page.isDisabled(`#${control}`), `${control} is disabled`);
+      assert.ok(await page.$eval("#stage", (stage) => stage.inert));
+      assert.equal(await page.evaluate(() => document.activeElement.id), "failed-restart");
+      await page.click("#failed-restart");
+      await page.waitForFunction(() => document.body.dataset.state === "running");
+      assert.ok(!(await page.isVisible("#failed")));
+      page.errors.length = 0;  // the fault itself
+      await close(page);
+    });
+  }
+
+  // A fault before the lesson has shown itself (an engine's fault in the first drawing)
+  // starts a fresh module; the pupil sees one lesson, drawn once.
+  test("a fault at start-up starts the module afresh, and gives up after three tries", async () => {
+    for (const faults of [1, 2, 3]) {
+      const context = await browser.newContext({ viewport: { width: 1023, height: 618 } });
+      await context.addInitScript((faults) => {
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        let left = faults;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+          if (left-- > 0) throw new Error("first picture lost");
+          return put.apply(this, args);
+        };
+      }, faults);
+      const page = await context.newPage();
+      await page.goto(pageUrl);
+      await page.waitForFunction(() => document.body.dataset.state !== "loading");
+      const state = await page.evaluate(() => document.body.dataset.state);
+      if (faults < 3) {
+        assert.equal(state, "running", `${faults} faults`);
+        assert.equal(await page.evaluate(() => Module.page.starts), faults + 1);
+        assert.equal(await page.locator("#a1").count(), 1, "one set of controls");
+        assert.deepEqual(await page.evaluate(() => {
+          const canvas = document.querySelector("#gamen canvas");
+          return [...canvas.getContext("2d").getImageData(400, 420, 1, 1).data.slice(0, 3)];
+        }), GRID);
+        await page.click("#a2");
+        await page.click("#tugihe");
+        await waitForMinute(page, 1);
+      } else {
+        assert.equal(state, "failed");
+        assert.ok(await page.isVisible("#failed"));
+      }
+      await context.close();
+    }
+  });
+});
+
+describe("deep nesting", () => {
+  // Runs nest as deep as the lesson lets them (a limit of hundreds) without the page running
+  // out of its stacks; the clicks beyond do nothing, the page says so once, and the lesson
+  // goes on working.
+  test("2,600 nested clicks on 手動 Ａさん leave the lesson working", async () => {
+    const page = await openLesson();
+    await page.evaluate(() => {
+      Module.page.notices = [];
+      const notify = Module.page.notify;
+      Module.page.notify = function (text) { this.notices.push(text); notify.call(this, text); };
+      for (let i = 0; i < 2600; ++i) document.getElementById("a2").click();
+    });
+    await page.waitForFunction(() => Module.page.queuedEvents() === 0 && Module.page.sleeper);
+    await waitForMinute(page, 0);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), "running");
+    const notices = await page.evaluate(() => Module.page.notices);
+    assert.equal(notices.length, 1, "told once");
+    assert.match(notices[0], /上限/);
+    assert.ok(await page.isVisible("#notice"));
+    // A step back at minute 0 ends the innermost run, and with it every run around it.
+    await page.click("#modoru");
+    await page.waitForFunction(() => document.getElementById("tugihe").disabled && Module.page.sleeper);
+    await page.click("#a2");
+    await page.click("#tugihe");
+    await waitForMinute(page, 1);
+    const [x, y] = aPoint(0.5);
+    assert.deepEqual(await pixel(page, x, y), INK);
+    await close(page);
+  });
+});
