@@ -1,15 +1,19 @@
 // The lesson's page in Debian's Chromium, headless, opened from file:// as a pupil would:
 // the initial screen's pixels, runs through real clicks, taps and key presses, nesting during
-// waits, exact erase at the window's scale, the display-speed box, the end and a new start.
+// waits, exact erase at the window's scale, the display-speed box, the end and a new start,
+// failures and deep nesting; then the browser's own shortcuts in a visible Chromium.
 // Usage: node page_test.mjs build/web/park-to-station.html   (CHROMIUM: the browser to use)
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
-import { resolve } from "node:path";
+import { existsSync, mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { execFileSync } from "node:child_process";
 
 import { chromium } from "playwright-core";
+
+import { startDisplay } from "./display.mjs";
 
 const pagePath = resolve(process.argv[2] ?? "build/web/park-to-station.html");
 const pageUrl = pathToFileURL(pagePath).href;
@@ -471,3 +475,81 @@ describe("deep nesting", () => {
     await close(page);
   });
 });
+
+// A headless browser does not act on its own shortcuts (Alt+Left for back): these keys go as
+// real key presses through an X server to a visible Chromium, opened from a link so that there
+// is somewhere to go back to.
+describe("keys in a visible browser", { skip: !hasTool("Xvfb") || !hasTool("xdotool") }, () => {
+  let display, visible, page;
+  const xdotool = (...args) => execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: display.name }, encoding: "utf8" }).trim();
+
+  before(async () => {
+    display = await startDisplay({ width: 1100, height: 700 });
+    const args = ["--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--window-position=0,0", "--window-size=1100,700"];
+    if (process.getuid?.() === 0) args.push("--no-sandbox");
+    visible = await chromium.launch({ executablePath: findChromium(), headless: false, args,
+                                      env: { ...process.env, DISPLAY: display.name, WAYLAND_DISPLAY: "" } });
+    const directory = mkdtempSync(join(tmpdir(), "pts-link-"));
+    const linkPage = join(directory, "school.html");
+    writeFileSync(linkPage, `<!doctype html><meta charset="utf-8"><a id="go" href="${pageUrl}">公園から駅へ</a>`);
+    page = await visible.newPage();
+    await page.goto(pathToFileURL(linkPage).href);
+    await page.click("#go");
+    await page.waitForFunction(() => document.body.dataset.state === "running");
+    const window = xdotool("search", "--sync", "--onlyvisible", "--class", "chromium").split("\n")[0];
+    xdotool("windowfocus", "--sync", window);
+  });
+  after(async () => {
+    await visible?.close();
+    await display?.stop();
+  });
+
+  const press = (keys) => xdotool("key", "--delay", "30", keys);
+
+  test("the step keys with any modifier step the run and never leave the lesson", async () => {
+    await page.click("#a2");
+    await waitForMinute(page, 0);
+    await page.focus("#gamen");
+    let minute = 0;
+    for (const [keys, step] of [["Right", 1], ["alt+Right", 1], ["ctrl+Right", 1], ["super+Right", 1],
+                                ["alt+Left", -1], ["shift+Left", -1], ["ctrl+Left", -1], ["Right", 1]]) {
+      press(keys);
+      minute += step;
+      await waitForMinute(page, minute, 5000);
+      assert.equal(page.url(), pageUrl, `${keys} left the lesson`);
+    }
+    // In the speed box the caret still moves; Alt+Left only steps.
+    await page.click("#Combo1");
+    await page.evaluate(() => document.getElementById("Combo1").setSelectionRange(3, 3));
+    press("Left");
+    await waitForMinute(page, --minute, 5000);
+    assert.equal(await page.evaluate(() => document.getElementById("Combo1").selectionStart), 2);
+    press("alt+Left");
+    await waitForMinute(page, --minute, 5000);
+    assert.equal(page.url(), pageUrl);
+  });
+
+  test("Backspace outside a text box never navigates; inside one it deletes", async () => {
+    await page.focus("#gamen");
+    press("BackSpace");
+    await page.focus("#a1");
+    press("BackSpace");
+    await page.waitForTimeout(300);
+    assert.equal(page.url(), pageUrl);
+    await page.click("#Combo1");
+    await page.evaluate(() => document.getElementById("Combo1").setSelectionRange(3, 3));
+    press("BackSpace");
+    await page.waitForFunction(() => document.getElementById("Combo1").value === "10");
+    assert.equal(page.url(), pageUrl);
+  });
+});
+
+function hasTool(name) {
+  try {
+    execFileSync("sh", ["-c", `command -v ${name}`], { stdio: "ignore" });
+    return true;
+  } catch {
+    return false;
+  }
+}
