@@ -3,11 +3,6 @@
 // early, the canvas of `gamen` and the text rasteriser of its Print.
 "use strict";
 
-const FORM_WIDTH = 1023;
-const FORM_HEIGHT = 618;
-// Printed axis labels are condensed a little, as on the desktop, so that the metre labels
-// printed at X 0 end left of the position axis.
-const PRINT_CONDENSE = 0.85;
 const FONT = "LessonGothic";
 // A fault before the lesson has shown itself gets fresh instances of the module, this many in
 // all, before the page gives up: WebKit's optimising tier has been seen to trap in the first
@@ -17,9 +12,6 @@ const STARTS = 3;
 const NOTICE_MS = 8000;
 // Line breaks that a paste can bring into a single-line box.
 const LINE_BREAKS = /[\n\v\f\r\u0085\u2028\u2029]/g;
-
-// In the order of the layout table's kinds.
-const kinds = ["label", "textbox", "button", "frame", "checkbox", "combo", "picture"];
 
 function cssColour(bgr) {
   return `rgb(${bgr & 255}, ${(bgr >>> 8) & 255}, ${(bgr >>> 16) & 255})`;
@@ -37,12 +29,18 @@ const page = {
   canvas: null,
   context: null,
   combo: null,
-  stepFocus: null,
   wakeChannel: new MessageChannel(),
 
   // --- building the window -------------------------------------------------------------
+  // The form's size and colour, for the page's styles.
+  setForm(width, height, backColor) {
+    const root = document.documentElement.style;
+    root.setProperty("--form-width", `${width}px`);
+    root.setProperty("--form-height", `${height}px`);
+    root.setProperty("--form-colour", cssColour(backColor));
+  },
   addControl(c) {
-    const kind = kinds[c.kind];
+    const kind = c.kind;
     const parent = c.container === "Form1" ? this.stage : this.elements.get(c.container);
     let outer;
     let input = null;
@@ -119,7 +117,7 @@ const page = {
     else outer.style.width = `${c.width}px`;
     if (c.backColor !== DEFAULT_COLOUR) outer.style.backgroundColor = cssColour(c.backColor);
     if (c.foreColor !== DEFAULT_COLOUR) outer.style.color = cssColour(c.foreColor);
-    if (c.points > 0) outer.style.fontSize = `${Math.round((c.points * 96) / 72)}px`;
+    if (c.fontPixels > 0) outer.style.fontSize = `${c.fontPixels}px`;
     if (c.bold) outer.style.fontWeight = "bold";
     if (c.alignRight) outer.style.textAlign = "right";
     if (input) {
@@ -241,21 +239,9 @@ const page = {
     line.setAttribute("y2", y2);
   },
   isChecked(name) { return this.inputs.get(name).checked; },
-  setEnabled(name, enabled) {
-    const button = this.inputs.get(name);
-    // Disabling the focused button drops the focus; a keyboard user who stepped with Space on
-    // it goes on stepping with it when the run enables it again, as on the desktop.
-    if (!enabled && document.activeElement === button) this.stepFocus = button;
-    button.disabled = !enabled;
-    if (enabled && this.stepFocus === button) {
-      button.focus({ preventScroll: true });
-      this.stepFocus = null;
-    }
-  },
-  focus(name) {
-    this.stepFocus = null;  // a new run: the focus is Text5's
-    this.inputs.get(name).focus({ preventScroll: true });
-  },
+  setEnabled(name, enabled) { this.inputs.get(name).disabled = !enabled; },
+  hasFocus(name) { return document.activeElement === this.inputs.get(name); },
+  focus(name) { this.inputs.get(name).focus({ preventScroll: true }); },
 
   // --- the event queue and the pump's sleep ----------------------------------------------
   post(event) {
@@ -293,15 +279,11 @@ const page = {
   },
 
   // --- the stage and gamen ---------------------------------------------------------------
-  fit() {
-    const width = window.innerWidth;
-    const height = window.innerHeight;
-    this.scale = Math.min(width / FORM_WIDTH, height / FORM_HEIGHT);
-    const left = (width - FORM_WIDTH * this.scale) / 2;
-    const top = (height - FORM_HEIGHT * this.scale) / 2;
-    this.stage.style.transform = `translate(${left}px, ${top}px) scale(${this.scale})`;
-    // gamen is drawn afresh at the new scale at the next pump.
-    this.nudge();
+  // The module fits the stage at each pump; gamen is drawn afresh when its scale changed.
+  placeStage(scale, left, top) {
+    const transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    this.scale = scale;
+    if (this.stage.style.transform !== transform) this.stage.style.transform = transform;
   },
   deviceScale() { return this.scale * (window.devicePixelRatio || 1); },
   showPixels(heap, pointer, width, height, x, y, w, h) {
@@ -313,7 +295,7 @@ const page = {
     const image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
     this.context.putImageData(image, 0, 0, x, y, w, h);
   },
-  textCoverage(text, pixelSize) {
+  textCoverage(text, pixelSize, condense) {
     if (!this.textContext) {
       this.textCanvas = document.createElement("canvas");
       this.textContext = this.textCanvas.getContext("2d", { willReadFrequently: true });
@@ -323,7 +305,7 @@ const page = {
     context.font = font;
     const metrics = context.measureText(text);
     const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
-    const width = Math.max(1, Math.ceil(metrics.width * PRINT_CONDENSE) + 2);
+    const width = Math.max(1, Math.ceil(metrics.width * condense) + 2);
     const height = Math.max(1, ascent + Math.ceil(metrics.fontBoundingBoxDescent));
     this.textCanvas.width = width;
     this.textCanvas.height = height;
@@ -331,7 +313,7 @@ const page = {
     context.font = font;
     context.fillStyle = "#fff";
     context.textBaseline = "alphabetic";
-    context.setTransform(PRINT_CONDENSE, 0, 0, 1, 0, 0);
+    context.setTransform(condense, 0, 0, 1, 0, 0);
     context.fillText(text, 0, ascent);
     const rgba = context.getImageData(0, 0, width, height).data;
     const data = new Uint8Array(width * height);
@@ -430,16 +412,15 @@ window.addEventListener("unhandledrejection", (event) => page.fail(event.reason)
 document.addEventListener("pointerdown", (event) => {
   if (page.combo && !page.combo.list.parentElement.contains(event.target)) page.showList(false);
 });
-window.addEventListener("resize", () => page.fit());
+window.addEventListener("resize", () => page.nudge());
 // A window moved to a screen of another pixel ratio fires no resize everywhere.
 (function watchPixelRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
-    page.fit();
+    page.nudge();
     watchPixelRatio();
   }, { once: true });
 })();
 for (const id of ["restart", "failed-restart"]) document.getElementById(id).addEventListener("click", () => location.reload());
-page.fit();
 
 var Module = {
   page,
