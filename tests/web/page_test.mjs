@@ -9,7 +9,7 @@ import { existsSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 
 import { chromium } from "playwright-core";
 
@@ -357,6 +357,29 @@ describe("waits", () => {
     await close(page);
   });
 
+  // A line break pasted into the speed box is dropped, as on the desktop: "3\r0" is 30 ms.
+  test("a pasted line break in the speed box is dropped", async () => {
+    const page = await openLesson();
+    for (const [pasted, into, expected] of [["3\r0", "", "30"], ["1\r\n5", "", "15"], ["2\u20285", "", "25"],
+                                            ["0\n", "1|", "10"], ["42", "", "42"]]) {
+      const [before, after] = into.split("|");
+      const value = await page.evaluate(([pasted, before, after]) => {
+        const field = document.getElementById("Combo1");
+        field.focus();
+        field.value = (before ?? "") + (after ?? "");
+        field.setSelectionRange((before ?? "").length, (before ?? "").length);
+        const data = new DataTransfer();
+        data.setData("text/plain", pasted);
+        const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+        // A synthetic paste inserts nothing by itself; the page's own handling does.
+        if (field.dispatchEvent(event)) field.setRangeText(pasted, field.selectionStart, field.selectionEnd, "end");
+        return field.value;
+      }, [pasted, before, after]);
+      assert.equal(value, expected, JSON.stringify(pasted));
+    }
+    await close(page);
+  });
+
   test("終  了 during a wait ends the lesson; the page offers a new start", async () => {
     const page = await openLesson();
     await page.click("#a1");
@@ -375,6 +398,38 @@ describe("waits", () => {
     await page.waitForFunction(() => document.body.dataset.state === "running");
     assert.equal(await text1(page), "0");
     assert.ok(!(await page.isVisible("#ended")));
+    await close(page);
+  });
+});
+
+describe("a long lesson", () => {
+  // Typing into a box that the lesson or the speed box's list writes afterwards must not keep
+  // the replaced texts alive (Chromium's undo history held one node for each, up to a
+  // thousand); 5,000 random actions used to take the page from about 150 nodes to 600.
+  test("typing, then the lesson's writes, leave the page's node count steady", async () => {
+    const page = await openLesson();
+    const cdp = await page.context().newCDPSession(page);
+    const liveNodes = async () => {
+      await cdp.send("HeapProfiler.collectGarbage");
+      return (await cdp.send("Memory.getDOMCounters")).nodes;
+    };
+    await setSpeed(page, "0");
+    const before = await liveNodes();
+    for (let i = 0; i < 60; ++i) {
+      await page.click("#Text1");
+      await page.keyboard.type("12");
+      await page.click("#a1");  // writes Text1 at every minute
+      await page.click("#Combo1");
+      await page.keyboard.type("5");
+      await page.click("#Combo1 ~ .arrow");
+      await page.getByRole("option", { name: "10", exact: true }).click();
+      await setSpeed(page, "0");
+    }
+    const grown = (await liveNodes()) - before;
+    assert.ok(grown < 20, `${grown} nodes more after 60 rounds`);
+    // The fresh boxes are the boxes: named, in the tab order, read by the runs.
+    assert.equal(await page.getAttribute("#Combo1", "role"), "combobox");
+    assert.equal(await page.$eval("#Text1", (e) => e.tabIndex), 4);
     await close(page);
   });
 });
@@ -528,6 +583,26 @@ describe("keys in a visible browser", { skip: !hasTool("Xvfb") || !hasTool("xdot
     press("alt+Left");
     await waitForMinute(page, --minute, 5000);
     assert.equal(page.url(), pageUrl);
+  });
+
+  // A real paste: the browser itself would put a blank where the break was ("3 0", read as 3).
+  test("a line break pasted into the speed box is dropped", { skip: !hasTool("xclip") }, async () => {
+    // xclip in the foreground owns the clipboard until it is ended.
+    const owner = spawn("xclip", ["-selection", "clipboard", "-quiet"],
+                        { stdio: ["pipe", "ignore", "ignore"], env: { ...process.env, DISPLAY: display.name } });
+    owner.stdin.end("3\r0");
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    try {
+      await page.click("#Combo1");
+      await page.evaluate(() => document.getElementById("Combo1").select());
+      press("ctrl+v");
+      await page.waitForFunction(() => !["100", "10"].includes(document.getElementById("Combo1").value), null,
+                                 { timeout: 5000 });
+    } finally {
+      owner.kill();
+    }
+    assert.equal(await page.inputValue("#Combo1"), "30");
+    await page.fill("#Combo1", "100");
   });
 
   test("Backspace outside a text box never navigates; inside one it deletes", async () => {

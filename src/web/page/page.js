@@ -179,12 +179,24 @@ const page = {
     outer.append(field, arrow, list);
     this.combo = { field, list };
     arrow.addEventListener("click", () => this.showList(list.hidden));
-    field.addEventListener("keydown", (event) => {
+    // On the box, not the field: writeValue() may put a fresh field in its place.
+    outer.addEventListener("keydown", (event) => {
+      if (event.target !== this.combo.field) return;
       if ((event.altKey && event.key === "ArrowDown") || event.key === "F4") this.showList(list.hidden);
       else if (event.key === "Escape") this.showList(false);
     });
-    // A pasted line break is dropped, as a single-line box does: "3\r0" reads 30.
-    field.addEventListener("input", () => {
+    // A pasted line break is dropped, as on the desktop: "3\r0" reads 30. Browsers would
+    // paste a blank in its place (Val then reads 3), so the paste is the page's own.
+    outer.addEventListener("paste", (event) => {
+      const field = this.combo.field;
+      const pasted = event.clipboardData?.getData("text/plain");
+      if (event.target !== field || pasted === undefined || pasted.search(LINE_BREAKS) < 0) return;
+      event.preventDefault();
+      field.setRangeText(pasted.replace(LINE_BREAKS, ""), field.selectionStart, field.selectionEnd, "end");
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    outer.addEventListener("input", () => {
+      const field = this.combo.field;
       if (field.value.search(LINE_BREAKS) < 0) return;
       const caret = field.value.slice(0, field.selectionStart ?? field.value.length).replace(LINE_BREAKS, "").length;
       field.value = field.value.replace(LINE_BREAKS, "");
@@ -204,7 +216,7 @@ const page = {
     option.setAttribute("role", "option");
     option.textContent = text;
     option.addEventListener("click", () => {
-      this.combo.field.value = text;
+      this.writeValue("Combo1", text);
       this.showList(false);
       this.combo.field.focus();
     });
@@ -219,13 +231,31 @@ const page = {
 
   // --- what the lesson does to its controls ----------------------------------------------
   setText(name, text) {
-    const input = this.inputs.get(name);
-    input.value = text;
+    const input = this.writeValue(name, text);
     // A number text's leading blank may not fit a narrow box: its digits show, as on the
     // desktop (" 80" in the time label).
     if (input.style.textAlign === "right") input.scrollLeft = input.scrollWidth;
   },
   text(name) { return this.inputs.get(name).value; },
+  // Writes a box's text for the lesson or the speed box's list. A box that the pupil has
+  // typed into since is first replaced by a fresh copy: Chromium's undo history of that
+  // typing would keep every replaced text alive, hundreds of nodes over a lesson.
+  typedInto: new WeakSet(),
+  writeValue(name, text) {
+    let input = this.inputs.get(name);
+    if (this.typedInto.has(input)) {
+      const fresh = input.cloneNode(false);
+      const focused = document.activeElement === input;
+      input.replaceWith(fresh);
+      this.inputs.set(name, fresh);
+      if (this.elements.get(name) === input) this.elements.set(name, fresh);
+      if (this.combo?.field === input) this.combo.field = fresh;
+      if (focused) fresh.focus({ preventScroll: true });
+      input = fresh;
+    }
+    input.value = text;
+    return input;
+  },
   move(name, left, top) {
     const element = this.elements.get(name);
     if (!Number.isNaN(left)) element.style.left = `${left}px`;
@@ -406,6 +436,7 @@ function keepInLesson(event) {
   if (stepKey && (!typing || event.altKey || event.metaKey)) event.preventDefault();
   if (event.key === "Backspace" && !typing) event.preventDefault();
 }
+document.addEventListener("input", (event) => page.typedInto.add(event.target), true);
 window.addEventListener("error", (event) => page.fail(event.error ?? event.message));
 window.addEventListener("unhandledrejection", (event) => page.fail(event.reason));
 // Closes the speed box's list on a press anywhere else.
