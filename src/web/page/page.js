@@ -502,6 +502,7 @@ const page = {
     document.body.dataset.state = "failed";
     this.stage.inert = true;
     for (const input of this.inputs.values()) if ("disabled" in input) input.disabled = true;
+    document.getElementById("notice").hidden = true;
     document.getElementById("failed-detail").textContent = detail;
     document.getElementById("failed").hidden = false;
     document.getElementById("failed-restart").focus();
