@@ -1,7 +1,7 @@
 // Small helpers for driving the lesson window in the benchmarks.
 #pragma once
 
-#include "desktop/look/look.h"
+#include "desktop/look/application.h"
 #include "desktop/seam/qt_platform.h"
 #include "support/qt_bench.h"
 #include "desktop/window/main_window.h"

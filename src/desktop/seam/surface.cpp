@@ -1,6 +1,6 @@
 #include "desktop/seam/surface.h"
 
-#include "desktop/look/look.h"
+#include "desktop/seam/qt_values.h"
 
 #include <QPaintEvent>
 #include <QPainter>

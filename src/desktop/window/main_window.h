@@ -21,6 +21,7 @@
 #include "desktop/seam/line_control.h"
 #include "desktop/seam/surface.h"
 #include "core/runs/lesson.h"
+#include "desktop/look/scaled_form.h"
 #include "desktop/window/form_scale.h"
 
 #include <QWidget>
@@ -39,7 +40,7 @@ class QPushButton;
 
 namespace lesson {
 
-class Form1 final : public QWidget, public LessonWindow {
+class Form1 final : public QWidget, public LessonWindow, public ScaledForm {
 public:
     // Builds the window from the layout and performs Load; the caller shows it.
     explicit Form1(Platform& platform);
@@ -96,6 +97,8 @@ public:
 
     // The scale at which the window shows the form: a pure function of the window's size.
     const FormScale& formScale() const { return scale_; }
+    // ScaledForm: the look scales its fixed-pixel metrics by it.
+    double formScaleFactor() const override { return scale_.factor(); }
     // Sizes the window for the screen it opens on: at scale 1 where the screen's free area
     // holds the form, else at the largest scale that fits, so that every control is on screen.
     void fitToAvailableScreen();
