@@ -1,17 +1,26 @@
 // The one window of the lesson on the desktop, `Form1`: the controls of the stored layout,
-// shown at the window's scale, and the lesson (runs/lesson.h) that works on them.
+// shown at the window's scale, and the lesson (core/runs/lesson.h) that works on them.
 //
-// Layers, from the bottom up; each includes only what lies below it:
-//   platform/     the seam: number conversions, the clock and event pump (Platform), the
-//                 drawing surface and LessonWindow, what the lesson needs of a window; no Qt.
-//   platform/qt/  their Qt implementations: QtPlatform, the Surface widget and its line
-//                 controls, the look (colours, fonts, style, captions fitted, icon), key codes.
-//   motion/       travellers and scales; the indicators, on LessonWindow. No Qt.
-//   runs/         Lesson: `minute`, `step`, the handlers, reset and the graph frame, the ten
-//                 runs as rows of one table played by one automatic and one manual loop. No Qt.
-//   window/       this window: built from the layout table (layout), shown at any scale
-//                 (form_scale, scaling), key preview and closing (here), names for screen
-//                 readers (accessibility).
+// Three rooms under src/. Layers, from the bottom up; each includes only what lies below it:
+//   core/         the lesson, no Qt (the library lesson_core):
+//     seam/       number conversions, the clock and event pump (Platform), the drawing
+//                 surface and LessonWindow, what the lesson needs of a window.
+//     form/       the layout table: every control as data, its names, the form's size and fit.
+//     motion/     the travellers' formulas and pixels; the indicators, on LessonWindow.
+//     raster/     a pixel-buffer drawing surface for front ends without a raster library.
+//     runs/       Lesson: `minute`, `step`, the handlers (one click entry point), reset and
+//                 the graph frame, the ten runs as rows of one table played by one automatic
+//                 and one manual loop.
+//   desktop/      this front end, with Qt:
+//     seam/       the seam in Qt: QtPlatform, the Surface widget and its line controls, key
+//                 codes, Qt's forms of the lesson's texts and colours.
+//     look/       the look: fonts, the style over Fusion, captions fitted, the icon, the
+//                 application's set-up.
+//     window/     this window: built from the layout table, shown at any scale (form_scale,
+//                 scaling), key preview and closing (here), names for screen readers
+//                 (accessibility), the graph as a picture (graph_picture).
+//   web/          the other front end: the same seam in the browser, the window as DOM
+//                 elements (web_window), the page around the module (page/).
 // Everything runs on the GUI thread. A run is one long click handler that pumps events while
 // it waits, so every other handler, runs included, can run nested inside it.
 #pragma once
