@@ -35,6 +35,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -150,6 +151,7 @@ private:
         if (!widget) std::abort();  // the layout and the window disagree: a programming error
         return widget;
     }
+    void findLessonControls();
     QLineEdit* textBox(TextBox box) const;
     QPushButton* stepButton(StepButton button) const;
     // The Click of a command button: the lesson's, and the window closes when it ended.
@@ -158,7 +160,12 @@ private:
     Lesson lesson_;
     Controls ui_{};
     std::map<std::string, QWidget*> controls_;
-    std::map<std::string, LineControl*> lineControls_;
+    std::map<std::string, LineControl*> lineControlsByName_;
+    // The controls that the lesson names by its enumerations, in their order.
+    std::array<QLineEdit*, 4> textBoxes_{};
+    std::array<QCheckBox*, 4> checkBoxes_{};
+    std::array<QPushButton*, 2> stepButtons_{};
+    std::array<LineControl*, 4> lineControls_{};
     std::vector<Placement> placements_;  // containers before their children
     std::map<const QWidget*, std::size_t> placementOf_;
     FormScale scale_;
