@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ public:
     std::u16string text[4];
     bool enabled[2] = {false, false};
     std::u16string speed = u"100";
+    std::vector<std::u16string> notices;
 
     DrawingSurface& gamen() override { return surface; }
     void setText(TextBox box, std::u16string_view t) override { text[static_cast<int>(box)] = t; }
@@ -65,6 +67,7 @@ public:
     bool hasFocus(StepButton) const override { return false; }
     void focus(StepButton) override {}
     void focusText5() override {}
+    void notify(std::u16string_view notice) override { notices.emplace_back(notice); }
 };
 
 using testing::ScriptedPlatform;
@@ -133,6 +136,44 @@ private slots:
         QCOMPARE(ends(erase), QLineF(86, 108, 78, 104));  // from minute 2's point back to minute 1's
         QCOMPARE(window.text[0], std::u16string(u" 1"));
         QVERIFY(window.enabled[0] && window.enabled[1]);
+    }
+
+    // Every pump clicks the same run button again, far more often than the limit: the runs
+    // nest no deeper than it, the refused clicks are told once, and all of them unwind when
+    // the innermost run ends. A second burst after that is told again.
+    void runsNestNoDeeperThanTheLimit_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("manual Ａさん") << "a2";
+        QTest::newRow("automatic Ａさん") << "a1";
+    }
+    void runsNestNoDeeperThanTheLimit() {
+        QFETCH(QString, button);
+        const Scenario& scenario = scenarioOf(qPrintable(button));
+        RecordingWindow window;
+        window.speed = u"1";
+        ScriptedPlatform platform;
+        platform.tickPerReading = 1;  // with speed 1: one pump a minute
+        Lesson lesson(window, platform);
+        int clicksLeft = 0;
+        int deepest = 0;
+        platform.everyPump = [&] {
+            deepest = std::max(deepest, lesson.nestedRuns());
+            if (clicksLeft > 0) {
+                --clicksLeft;
+                lesson.run(scenario);
+            } else {
+                lesson.tugiheClick();  // lets the innermost manual run reach its end
+            }
+        };
+        for (int burst = 1; burst <= 2; ++burst) {
+            clicksLeft = 3000;
+            lesson.run(scenario);
+            QCOMPARE(deepest, Lesson::kMaxNestedRuns);
+            QCOMPARE(lesson.nestedRuns(), 0);
+            QCOMPARE(window.notices.size(), std::size_t(burst));
+        }
+        QVERIFY(window.notices.front().find(u"400") != std::u16string::npos);
+        QVERIFY(!lesson.ended());
     }
 };
 

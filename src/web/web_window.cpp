@@ -65,6 +65,9 @@ EM_JS(void, pts_get_text, (const char* name, char16_t* buffer, int capacityBytes
 EM_JS(void, pts_set_enabled, (const char* name, int enabled), {
     Module.page.setEnabled(UTF8ToString(name), !!enabled);
 });
+EM_JS(void, pts_console_error, (const char16_t* text, int bytes), {
+    console.error("park-to-station: " + UTF16ToString(text, bytes));
+});
 EM_JS(int, pts_has_focus, (const char* name), { return Module.page.hasFocus(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, pts_focus, (const char* name), { Module.page.focus(UTF8ToString(name)); });
 EM_JS(double, pts_viewport_width, (), { return window.innerWidth; });
@@ -193,5 +196,10 @@ bool WebWindow::hasFocus(StepButton button) const { return pts_has_focus(layout:
 void WebWindow::focus(StepButton button) { pts_focus(layout::name(button)); }
 
 void WebWindow::focusText5() { pts_focus("Text5"); }
+
+// For now the browser's console; the page's own notice comes later.
+void WebWindow::notify(std::u16string_view notice) {
+    pts_console_error(notice.data(), bytes(notice));
+}
 
 }  // namespace lesson::web

@@ -32,6 +32,7 @@ public:
     bool hasFocus(StepButton button) const override;
     void focus(StepButton button) override;
     void focusText5() override;
+    void notify(std::u16string_view notice) override;
 
 private:
     void buildFromLayout();

@@ -56,6 +56,10 @@ public:
 
     // SetFocus of Text5, the box out of sight inside gamen that every run gives the focus.
     virtual void focusText5() = 0;
+
+    // Something the user must be told that has no place on the form (a click that does
+    // nothing, and why): one line, said once each time the lesson calls this.
+    virtual void notify(std::u16string_view notice) = 0;
 };
 
 }  // namespace lesson

@@ -4,6 +4,7 @@
 #include "desktop/look/caption_fit.h"
 #include "desktop/look/lesson_style.h"
 #include "desktop/look/look.h"
+#include "desktop/seam/qt_translations.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ namespace lesson {
 
 void configureApplication(QApplication& app) {
     app.setStyle(new LessonStyle);  // the application owns it
+    installQtTranslations(app);
     app.setWindowIcon(applicationIcon());
     installFontSubstitutions();
     if (const QString advice = missingJapaneseFontAdvice(); !advice.isEmpty())

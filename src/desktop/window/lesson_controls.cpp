@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace lesson {
 
 namespace {
@@ -75,5 +77,10 @@ bool Form1::hasFocus(StepButton button) const { return stepButton(button)->hasFo
 void Form1::focus(StepButton button) { stepButton(button)->setFocus(Qt::OtherFocusReason); }
 
 void Form1::focusText5() { ui_.Text5->setFocus(); }
+
+void Form1::notify(std::u16string_view notice) {
+    // Standard error is where a teacher who started the lesson from a terminal looks.
+    std::fprintf(stderr, "park-to-station: %s\n", qs(notice).toUtf8().constData());
+}
 
 }  // namespace lesson

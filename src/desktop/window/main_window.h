@@ -99,6 +99,7 @@ public:
     using QWidget::hasFocus;
     void focus(StepButton button) override;
     void focusText5() override;
+    void notify(std::u16string_view notice) override;
 
     // Where a control lies in form pixels, relative to its container; the window shows it at
     // its current scale.
