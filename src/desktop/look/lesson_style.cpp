@@ -1,5 +1,7 @@
 #include "desktop/look/lesson_style.h"
 
+#include "desktop/look/scaled_form.h"
+
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -257,10 +259,8 @@ void LessonStyle::polish(QWidget* widget) {
 double formScaleOf(const QWidget* widget) {
     // Popups (the combo box's list, a context menu) are windows of their own, but their
     // parent chain leads back to the window.
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant scale = w->property("formScale");
-        if (scale.isValid()) return scale.toDouble();
-    }
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (const auto* form = dynamic_cast<const ScaledForm*>(w)) return form->formScaleFactor();
     return 1.0;
 }
 

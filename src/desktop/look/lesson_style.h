@@ -47,7 +47,8 @@ private:
     bool roomForCaption(const QStyleOption& option, const QWidget* widget) const;
 };
 
-// The scale at which the window that holds `widget` shows the form (its popups included).
+// The scale at which the window that holds `widget` shows the form (its popups included): the
+// ScaledForm among its parents, else 1.
 double formScaleOf(const QWidget* widget);
 // How much higher than the lesson's font the face found for `font` reaches above its
 // baseline; the style places captions as if it did not (0 for IPAPGothic).

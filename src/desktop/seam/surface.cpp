@@ -1,7 +1,7 @@
 #include "desktop/seam/surface.h"
 
 #include "core/seam/stroke_pixels.h"
-#include "desktop/look/look.h"
+#include "desktop/seam/qt_values.h"
 
 #include <QPaintEvent>
 #include <QPainter>

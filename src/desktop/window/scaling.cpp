@@ -99,8 +99,6 @@ void Form1::moveTo(QWidget& control, QPoint formPos) {
 void Form1::applyScale(const FormScale& scale) {
     if (scale == scale_) return;
     scale_ = scale;
-    // The style reads it to scale the check boxes' indicators, frames and the combo's arrow.
-    setProperty("formScale", scale.factor());
     for (const Placement& placement : placements_) showAtScale(placement);
 }
 
