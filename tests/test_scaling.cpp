@@ -32,8 +32,6 @@ namespace {
 constexpr double fullHd = 1080.0 / 618;
 constexpr double fourK = 2160.0 / 618;
 
-// The screens' scales come first: Qt sets text at a scale a shade differently the first time
-// the program draws at that scale, and the resize tests below compare pictures with text.
 void addScaleRows() {
     QTest::addColumn<double>("scale");
     QTest::newRow("full HD") << fullHd;
@@ -390,10 +388,6 @@ private slots:
         const Shown started = run(true);
         QCOMPARE(resized.boxes, started.boxes);
         QCOMPARE(resized.window.size(), started.window.size());
-        // Still apart: Qt keeps state of its own across a resize.
-        QEXPECT_FAIL("0.75", "a value box too narrow for its text keeps the scroll it had at the old width", Continue);
-        QEXPECT_FAIL("full HD", "the speed box's field is drawn a little apart after the resize", Continue);
-        QEXPECT_FAIL("2.5", "Qt sets text of more than 64 pixels a shade differently by what it drew before", Continue);
         QCOMPARE(changedDevicePixels(resized.window, started.window), QList<QPoint>{});
     }
 

@@ -1,6 +1,7 @@
 #include "desktop/look/lesson_style.h"
 
 #include "desktop/look/scaled_form.h"
+#include "desktop/seam/outline_text.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -227,6 +228,7 @@ void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
         const int below = std::max(0, metrics.descent() - static_cast<int>(std::lround(designDescent * em)));
         placed.adjust(0, -above, 0, below);
     }
+    clearOutlineOffset(painter->font());
     if (losesSyntheticBold(*painter)) {
         drawEmboldened(*painter, placed, flags, textRole == QPalette::NoRole ? painter->pen().brush() : palette.brush(textRole),
                        text);

@@ -1,6 +1,7 @@
 #include "desktop/seam/surface.h"
 
 #include "core/seam/stroke_pixels.h"
+#include "desktop/seam/outline_text.h"
 #include "desktop/seam/qt_values.h"
 
 #include <QPaintEvent>
@@ -80,6 +81,7 @@ void Surface::render(const Operation& operation) {
     font.setPixelSize(static_cast<int>(text.pixelSize));
     font.setStretch(printStretchPercent);
     painter.setFont(font);
+    clearOutlineOffset(font);
     painter.setPen(colourFromBgr(text.bgrColour));
     const QRectF room(QPointF(text.x, text.y), QSizeF(formSize_.width() * 2.0, formSize_.height() * 2.0));
     QRectF used;

@@ -4,6 +4,7 @@
 #include "desktop/seam/key_codes.h"
 #include "desktop/look/lesson_style.h"
 #include "desktop/look/look.h"
+#include "desktop/look/text_in_view.h"
 #include "core/seam/conversions.h"
 #include "desktop/window/accessibility.h"
 #include "core/form/layout.h"
@@ -55,6 +56,7 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
         auto* box = new QLineEdit(qs(row.caption), container);
         box->setAlignment((row.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         if (row.alignRight) narrowTextMargins(*box);
+        keepWholeTextInView(*box);
         widget = box;
         break;
     }
@@ -96,6 +98,7 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
         combo->setEditText(qs(row.caption));
         // A pasted line break is dropped, as the page's single-line field does.
         QLineEdit* field = combo->lineEdit();
+        keepWholeTextInView(*field);
         QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
             const auto oneLine = [](const QString& s) {
                 return qs(singleLine({reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())}));

@@ -1,0 +1,47 @@
+#include "desktop/look/text_in_view.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QStyleOptionFrame>
+
+#include <cmath>
+
+namespace lesson {
+
+namespace {
+
+class WholeTextInView final : public QObject {
+public:
+    WholeTextInView(QLineEdit& box) : QObject(&box), box_(box), base_(box.textMargins()) { box.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &box_ && event->type() == QEvent::Paint) fitRoom();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fitRoom() {
+        // QLineEdit keeps two pixels of its own inside the contents on each side.
+        constexpr int qtTextMargin = 2;
+        QStyleOptionFrame panel;
+        panel.initFrom(&box_);
+        panel.lineWidth = box_.hasFrame() ? box_.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, &box_) : 0;
+        const int contents = box_.style()->subElementRect(QStyle::SE_LineEditContents, &panel, &box_).width();
+        const int room = contents - base_.left() - base_.right() - 2 * qtTextMargin;
+        // As Qt measures the text when it decides whether to scroll.
+        const int used = static_cast<int>(std::lround(QFontMetricsF(box_.font()).horizontalAdvance(box_.displayText()))) + 1;
+        QMargins wanted = base_;
+        if (used > room) wanted.setLeft(base_.left() - (used - room));
+        if (wanted != box_.textMargins()) box_.setTextMargins(wanted);  // only on a change: it repaints
+    }
+
+    QLineEdit& box_;
+    const QMargins base_;
+};
+
+}  // namespace
+
+void keepWholeTextInView(QLineEdit& box) { new WholeTextInView(box); }
+
+}  // namespace lesson

@@ -1,0 +1,15 @@
+// A line edit shows its text at one place for one text, size and font.
+#pragma once
+
+class QLineEdit;
+
+namespace lesson {
+
+// Qt scrolls a line edit's text that is wider than its room from where its previous paint
+// left it, so the same text in the same box can show a pixel apart, by what the box showed
+// before (a resize to a smaller scale, say). Instead the box's room grows to the left by what
+// the text lacks, before each paint: the text shows scrolled to its end, as it does when it
+// is first set, whatever came before. Text that fits is left as it is.
+void keepWholeTextInView(QLineEdit& box);
+
+}  // namespace lesson
