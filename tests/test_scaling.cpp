@@ -424,8 +424,9 @@ private slots:
         QCOMPARE(countOf(shot, foot, body), foot.width() * foot.height());
     }
 
-    // The bold captions stay as bold at every scale: as much ink per pixel of their place as
-    // at scale 1, within a tenth, though Qt draws glyphs larger than 64 pixels as outlines.
+    // The bold captions stay as bold at every scale and pixel ratio: as much ink per pixel of
+    // their place as at scale 1 in FreeType's own bold, within a tenth, though Qt draws glyphs
+    // larger than 64 pixels, and every glyph on a screen of pixel ratio 2, as outlines.
     void boldStaysBold_data() {
         QTest::addColumn<double>("scale");
         QTest::addColumn<QString>("caption");
@@ -436,13 +437,16 @@ private slots:
     void boldStaysBold() {
         QFETCH(double, scale);
         QFETCH(QString, caption);
-        if (qApp->devicePixelRatio() != 1.0)
-            QSKIP("at pixel ratio 2, glyphs beyond about 128 device pixels still carry a quarter less ink");
-        const auto inkPerPixel = [&caption](double at) {
+        // In device pixels, as the screen shows them (a screen of pixel ratio 2 shows twice
+        // as many), or painted into a plain picture, as Qt sets the font at its own size.
+        const auto inkPerPixel = [&caption](double at, bool asShown) {
             LessonFixture f;
             showAt(f, at);
-            // In device pixels: a screen of pixel ratio 2 shows twice as many.
-            const QImage shot = f.form.grab().toImage();
+            QImage shot = f.form.grab().toImage();
+            if (!asShown) {
+                shot = QImage(f.form.size(), QImage::Format_RGB32);
+                f.form.render(&shot);
+            }
             const qreal ratio = shot.devicePixelRatio();
             const Form1::Controls& ui = f.form.ui();
             const auto inWindow = [&f, ratio](QWidget* w) {
@@ -465,8 +469,8 @@ private slots:
             }
             return inkCoverage(shot, place, ground, ink) / (place.width() * place.height());
         };
-        const double atOne = inkPerPixel(1.0);
-        const double atScale = inkPerPixel(scale);
+        const double atOne = inkPerPixel(1.0, false);
+        const double atScale = inkPerPixel(scale, true);
         QVERIFY2(std::abs(atScale / atOne - 1) <= 0.1, qPrintable(QStringLiteral("%1 of scale 1's").arg(atScale / atOne)));
     }
 

@@ -91,15 +91,22 @@ bool losesSyntheticBold(const QPainter& painter) {
 }
 
 // FreeType makes a face bold by growing each stroke by a 24th of the em; the same as a pen
-// around the outline.
+// around the outline. The outline that Qt gives for a font smaller than the glyphs it caches
+// is already grown so (a screen of pixel ratio 2 draws such fonts through here): a pen
+// would make it bold twice.
 void drawEmboldened(QPainter& painter, const QRect& rect, int flags, const QBrush& ink, const QString& text) {
     const QFont& font = painter.font();
     const QRectF placed = painter.boundingRect(QRectF(rect), flags, text);
     QPainterPath outline;
     outline.addText(QPointF(placed.left(), placed.top() + QFontMetricsF(font).ascent()), font, text);
+    const int em = QFontInfo(font).pixelSize();
+    const bool outlineIsBold = em < largestCachedGlyph();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(ink, QFontInfo(font).pixelSize() / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (outlineIsBold)
+        painter.setPen(Qt::NoPen);
+    else
+        painter.setPen(QPen(ink, em / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(ink);
     painter.drawPath(outline);
     painter.restore();
