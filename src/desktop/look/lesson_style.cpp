@@ -235,7 +235,7 @@ void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
         const int below = std::max(0, metrics.descent() - static_cast<int>(std::lround(designDescent * em)));
         placed.adjust(0, -above, 0, below);
     }
-    clearOutlineOffset(painter->font());
+    clearOutlineOffset(painter->font(), std::sqrt(std::abs(painter->deviceTransform().determinant())));
     if (losesSyntheticBold(*painter)) {
         drawEmboldened(*painter, placed, flags, textRole == QPalette::NoRole ? painter->pen().brush() : palette.brush(textRole),
                        text);

@@ -1,5 +1,7 @@
 #include "desktop/look/text_in_view.h"
 
+#include "desktop/seam/outline_text.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -16,7 +18,10 @@ public:
     WholeTextInView(QLineEdit& box) : QObject(&box), box_(box), base_(box.textMargins()) { box.installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &box_ && event->type() == QEvent::Paint) fitRoom();
+        if (watched == &box_ && event->type() == QEvent::Paint) {
+            fitRoom();
+            clearOutlineOffset(box_.font(), box_.devicePixelRatioF());
+        }
         return QObject::eventFilter(watched, event);
     }
 

@@ -9,7 +9,8 @@ namespace lesson {
 // left it, so the same text in the same box can show a pixel apart, by what the box showed
 // before (a resize to a smaller scale, say). Instead the box's room grows to the left by what
 // the text lacks, before each paint: the text shows scrolled to its end, as it does when it
-// is first set, whatever came before. Text that fits is left as it is.
+// is first set, whatever came before. Text that fits is left as it is. Large text is set
+// unshifted by what was drawn before it (desktop/seam/outline_text.h).
 void keepWholeTextInView(QLineEdit& box);
 
 }  // namespace lesson

@@ -81,7 +81,7 @@ void Surface::render(const Operation& operation) {
     font.setPixelSize(static_cast<int>(text.pixelSize));
     font.setStretch(printStretchPercent);
     painter.setFont(font);
-    clearOutlineOffset(font);
+    clearOutlineOffset(font, deviceScale);
     painter.setPen(colourFromBgr(text.bgrColour));
     const QRectF room(QPointF(text.x, text.y), QSizeF(formSize_.width() * 2.0, formSize_.height() * 2.0));
     QRectF used;
