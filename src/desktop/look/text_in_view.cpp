@@ -37,7 +37,13 @@ private:
         // As Qt measures the text when it decides whether to scroll.
         const int used = static_cast<int>(std::lround(QFontMetricsF(box_.font()).horizontalAdvance(box_.displayText()))) + 1;
         QMargins wanted = base_;
-        if (used > room) wanted.setLeft(base_.left() - (used - room));
+        if (const int lacking = used - room; lacking > 0) {
+            // Where Qt's scroll to the end puts the text: its end at the room's right edge,
+            // where right-aligned text that fits ends a pixel short of it.
+            const int right = box_.alignment() & Qt::AlignRight ? 1 : 0;
+            wanted.setLeft(base_.left() - (lacking - right));
+            wanted.setRight(base_.right() - right);
+        }
         if (wanted != box_.textMargins()) box_.setTextMargins(wanted);  // only on a change: it repaints
     }
 

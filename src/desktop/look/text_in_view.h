@@ -7,9 +7,9 @@ namespace lesson {
 
 // Qt scrolls a line edit's text that is wider than its room from where its previous paint
 // left it, so the same text in the same box can show a pixel apart, by what the box showed
-// before (a resize to a smaller scale, say). Instead the box's room grows to the left by what
-// the text lacks, before each paint: the text shows scrolled to its end, as it does when it
-// is first set, whatever came before. Text that fits is left as it is. Large text is set
+// before (a resize to a smaller scale, say). Instead the box's room grows by what the text
+// lacks, before each paint, so that the text shows where Qt's scroll to its end puts it when
+// the text is first set, whatever came before. Text that fits is left as it is. Large text is set
 // unshifted by what was drawn before it (desktop/seam/outline_text.h).
 void keepWholeTextInView(QLineEdit& box);
 
