@@ -56,6 +56,11 @@ public:
 
     // SetFocus of Text5, the box out of sight inside gamen that every run gives the focus.
     virtual void focusText5() = 0;
+
+    // For assistive technology only, never shown: what a minute of a run changed, and what
+    // gamen shows so far. A window that serves none ignores them.
+    virtual void announce(std::u16string_view /*text*/) {}
+    virtual void describeGraph(std::u16string_view /*text*/) {}
 };
 
 }  // namespace lesson
