@@ -55,4 +55,10 @@ void Form1::focus(StepButton button) { stepButton(button)->setFocus(Qt::OtherFoc
 
 void Form1::focusText5() { ui_.Text5->setFocus(); }
 
+// setAccessibleName and setAccessibleDescription tell assistive technology of the change, and
+// a screen reader speaks a new name of the object with the focus.
+void Form1::announce(std::u16string_view text) { ui_.Text5->setAccessibleName(qs(text)); }
+
+void Form1::describeGraph(std::u16string_view text) { ui_.gamen->setAccessibleDescription(qs(text)); }
+
 }  // namespace lesson
