@@ -4,7 +4,8 @@
 // Usage: node page_test.mjs build/web/park-to-station.html   (CHROMIUM: the browser to use)
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { execFileSync } from "node:child_process";
@@ -12,6 +13,7 @@ import { execFileSync } from "node:child_process";
 import { chromium } from "playwright-core";
 
 const pagePath = resolve(process.argv[2] ?? "build/web/park-to-station.html");
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const pageUrl = pathToFileURL(pagePath).href;
 
 function findChromium() {
@@ -371,6 +373,151 @@ describe("waits", () => {
     await page.waitForFunction(() => document.body.dataset.state === "running");
     assert.equal(await text1(page), "0");
     assert.ok(!(await page.isVisible("#ended")));
+    await close(page);
+  });
+});
+
+describe("every pupil", () => {
+  // What axe-core finds on the page, any impact, as "rule: element" lines.
+  async function axeViolations(page) {
+    if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) await page.addScriptTag({ content: axeSource });
+    return page.evaluate(async () => {
+      const { violations } = await window.axe.run(document);
+      return violations.flatMap((v) => v.nodes.map((n) => `${v.id} (${v.impact}): ${n.target.join(" ")}`));
+    });
+  }
+  const heard = (page) => page.textContent("#announcer");
+
+  // Its rules include the viewport's: pinch zoom must stay allowed.
+  test("axe-core finds nothing at the start, in a manual wait and at the end of a run", async () => {
+    const page = await openLesson();
+    assert.deepEqual(await axeViolations(page), [], "at the start");
+    await page.click("#ab2");
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 1);
+    assert.deepEqual(await axeViolations(page), [], "in a manual wait");
+    await page.click("#syoki");
+    await setSpeed(page, "0");
+    await page.click("#abus1");
+    await waitForMinute(page, 80);
+    assert.deepEqual(await axeViolations(page), [], "at the end of a run");
+    await close(page);
+  });
+
+  test("a polite live region tells each minute of a manual run and the end of an automatic one", async () => {
+    const page = await openLesson();
+    assert.equal(await page.getAttribute("#announcer", "aria-live"), "polite");
+    const box = await page.locator("#announcer").boundingBox();
+    assert.ok(box.width <= 1 && box.height <= 1, "never seen");
+    await page.click("#ab2");
+    await page.waitForFunction(() => document.getElementById("announcer").textContent.startsWith("0分"));
+    for (let t = 1; t <= 12; ++t) {
+      await page.keyboard.press("ArrowRight");
+      await waitForMinute(page, t);
+    }
+    assert.equal(await heard(page), "12分：Ａさん 3400 m、Ｂさん 3850 m");
+    assert.match(await page.getAttribute("#gamen", "aria-description"),
+                 /Ａさん 0分 4000 m から 12分 3400 m まで、Ｂさん 10分 4000 m から 12分 3850 m まで$/);
+    await page.keyboard.press("ArrowLeft");
+    await waitForMinute(page, 11);
+    assert.equal(await heard(page), "11分：Ａさん 3450 m、Ｂさん 3925 m");
+
+    await setSpeed(page, "10");
+    await page.click("#a1");
+    await page.waitForFunction(() => document.getElementById("announcer").textContent.includes("終わりました"));
+    assert.equal(await heard(page), "80分：Ａさん 0 m。グラフの実行が終わりました");
+    await close(page);
+  });
+
+  // An iPad both ways round and a Chromebook: the 24 × 24 CSS pixels around a check box are
+  // its target, to its corners, and taps at their edges and on its caption toggle it and no
+  // other. (Chromium moves a tap near a corner between two boxes to the one it thinks likelier;
+  // Safari does not; the corners are checked with the pointer.)
+  for (const [width, height, scale] of [[1024, 768, 2], [768, 1024, 2], [1366, 768, 1.25]]) {
+    test(`${width} × ${height} at ${scale}: taps around a check box and on its caption toggle it`, async () => {
+      const page = await openLesson({ width, height, scale, touch: true });
+      const boxes = ["iti", "atai2", "jikan", "atai"];
+      const ticked = () => page.evaluate((boxes) => boxes.filter((b) => document.getElementById(b).checked), boxes);
+      const centre = async (selector) => {
+        const r = await page.locator(selector).boundingBox();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+      };
+      for (const box of boxes) {
+        const [x, y] = await centre(`#${box}`);
+        let expected = false;
+        for (const [dx, dy] of [[-11.5, -11.5], [11.5, -11.5], [11.5, 11.5], [-11.5, 11.5]]) {
+          await page.mouse.click(x + dx, y + dy);
+          expected = !expected;
+          assert.deepEqual(await ticked(), expected ? [box] : [], `${box}, clicked at ${dx}, ${dy}`);
+        }
+        for (const [dx, dy] of [[-11.5, 0], [0, -11.5], [11.5, 0], [0, 11.5]]) {
+          await page.touchscreen.tap(x + dx, y + dy);
+          expected = !expected;
+          assert.deepEqual(await ticked(), expected ? [box] : [], `${box}, tapped at ${dx}, ${dy}`);
+        }
+      }
+      for (const [caption, box] of [["Label7", "iti"], ["Label19", "atai2"], ["Label9", "jikan"], ["Label10", "atai"]]) {
+        const [x, y] = await centre(`#${caption}`);
+        await page.touchscreen.tap(x, y);
+        assert.deepEqual(await ticked(), [box], `${caption}'s caption`);
+        await page.touchscreen.tap(x, y);
+      }
+      // The speed list's arrow, tapped at the edges of its square (the open list lies above it).
+      const [ax, ay] = await centre("#Combo1 ~ .arrow");
+      for (const [dx, dy] of [[-11.5, 0], [11.5, 0], [0, -11.5], [0, 11.5]]) {
+        await page.touchscreen.tap(ax + dx, ay + dy);
+        assert.ok(await page.isVisible("[role=listbox]"), `the list opens at ${dx}, ${dy}`);
+        await page.touchscreen.tap(ax, ay);
+        assert.ok(!(await page.isVisible("[role=listbox]")), `and closes`);
+      }
+      // Every button is big enough by itself.
+      const small = await page.evaluate(() => [...document.querySelectorAll("#stage button:not(.arrow)")]
+        .filter((b) => { const r = b.getBoundingClientRect(); return r.width < 24 || r.height < 24; }).map((b) => b.id));
+      assert.deepEqual(small, []);
+      await close(page);
+    });
+  }
+
+  test("captions are not selectable and only the speed box asks for the on-screen keyboard", async () => {
+    const page = await openLesson({ width: 1024, height: 768, scale: 2, touch: true });
+    const styles = await page.$$eval("#stage .label, #stage .button, #stage .checkbox",
+      (elements) => [...new Set(elements.map((e) => `${getComputedStyle(e).userSelect} ${getComputedStyle(e).webkitTouchCallout ?? "none"}`))]);
+    assert.deepEqual(styles, ["none none"]);
+    const keyboards = await page.$$eval("#stage input[type=text]", (inputs) => inputs.filter((i) => i.inputMode !== "none").map((i) => i.id));
+    assert.deepEqual(keyboards, ["Combo1"]);
+    await close(page);
+  });
+
+  test("Enter presses a focused button; the speed list works from the keyboard", async () => {
+    const page = await openLesson();
+    await page.focus("#a2");
+    await page.keyboard.press("Enter");
+    await waitForMinute(page, 0);
+    await page.focus("#tugihe");
+    await page.keyboard.press("Enter");
+    await waitForMinute(page, 1);
+
+    await page.focus("#Combo1");
+    const listShown = () => page.isVisible("[role=listbox]");
+    const highlighted = () => page.textContent("[role=option][aria-selected=true]");
+    await page.keyboard.press("Alt+ArrowDown");
+    assert.ok(await listShown(), "Alt+Down opens");
+    assert.equal(await highlighted(), "100");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowUp");
+    assert.equal(await highlighted(), "150");
+    assert.equal(await page.getAttribute("#Combo1", "aria-activedescendant"),
+                 await page.$eval("[role=option][aria-selected=true]", (e) => e.id));
+    await page.keyboard.press("Enter");
+    assert.ok(!(await listShown()), "Enter picks and closes");
+    assert.equal(await page.inputValue("#Combo1"), "150");
+    await page.keyboard.press("F4");
+    assert.ok(await listShown(), "F4 opens");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("Escape");
+    assert.ok(!(await listShown()), "Escape closes");
+    assert.equal(await page.inputValue("#Combo1"), "150", "without picking");
     await close(page);
   });
 });

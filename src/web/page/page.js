@@ -75,6 +75,8 @@ const page = {
         // A label around the box: a tap anywhere in it, and in the wider square its styles give
         // it, toggles the box.
         outer = document.createElement("label");
+        outer.style.setProperty("--width", `${c.width}px`);
+        outer.style.setProperty("--height", `${c.height}px`);
         input = document.createElement("input");
         input.type = "checkbox";
         outer.appendChild(input);
@@ -138,7 +140,8 @@ const page = {
   // stays inside it, with the graph.
   place(element, c) {
     let item = element;
-    if (c.container !== "Form1" && c.kind !== "label") {
+    const onStage = c.container === "Form1" || c.kind !== "label";
+    if (c.container !== "Form1" && onStage) {
       const container = this.elements.get(c.container);
       if (container.classList.contains("picture")) {
         item = document.createElement("div");
@@ -152,7 +155,7 @@ const page = {
         element.style.top = `${parseFloat(container.style.top) + c.top}px`;
       }
     }
-    if (item !== element || c.container === "Form1") {
+    if (onStage) {
       item.dataset.tabOrder = c.tabIndex;
       const later = [...this.stage.children].find((other) => Number(other.dataset.tabOrder) > c.tabIndex);
       this.stage.insertBefore(item, later ?? null);
