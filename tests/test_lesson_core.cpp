@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -54,6 +55,7 @@ public:
     std::u16string speed = u"100";
     std::vector<std::u16string> announced;
     std::u16string graphDescription;
+    std::vector<std::u16string> notices;
 
     DrawingSurface& gamen() override { return surface; }
     void setText(TextBox box, std::u16string_view t) override { text[static_cast<int>(box)] = t; }
@@ -69,6 +71,7 @@ public:
     void focusText5() override {}
     void announce(std::u16string_view t) override { announced.emplace_back(t); }
     void describeGraph(std::u16string_view t) override { graphDescription = t; }
+    void notify(std::u16string_view notice) override { notices.emplace_back(notice); }
 };
 
 // Each reading of the clock moves it on by 1 ms; each pump runs the script's next move.
@@ -307,6 +310,43 @@ private slots:
         });
         QCOMPARE(shown, lines);
         QCOMPARE(afterReset, u"まだ線はありません"_qs);
+    }
+
+    // Every pump clicks the same run button again, far more often than the limit: the runs
+    // nest no deeper than it, the refused clicks are told once, and all of them unwind when
+    // the innermost run ends. A second burst after that is told again.
+    void runsNestNoDeeperThanTheLimit_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("manual Ａさん") << "a2";
+        QTest::newRow("automatic Ａさん") << "a1";
+    }
+    void runsNestNoDeeperThanTheLimit() {
+        QFETCH(QString, button);
+        const Scenario& scenario = scenarioOf(qPrintable(button));
+        RecordingWindow window;
+        window.speed = u"1";  // one pump a minute
+        FakePlatform platform;
+        Lesson lesson(window, platform);
+        int clicksLeft = 0;
+        int deepest = 0;
+        platform.onPump = [&] {
+            deepest = std::max(deepest, lesson.nestedRuns());
+            if (clicksLeft > 0) {
+                --clicksLeft;
+                lesson.run(scenario);
+            } else {
+                lesson.tugiheClick();  // lets the innermost manual run reach its end
+            }
+        };
+        for (int burst = 1; burst <= 2; ++burst) {
+            clicksLeft = 3000;
+            lesson.run(scenario);
+            QCOMPARE(deepest, Lesson::kMaxNestedRuns);
+            QCOMPARE(lesson.nestedRuns(), 0);
+            QCOMPARE(window.notices.size(), std::size_t(burst));
+        }
+        QVERIFY(window.notices.front().find(u"400") != std::u16string::npos);
+        QVERIFY(!lesson.ended());
     }
 };
 

@@ -1,5 +1,6 @@
 // park-to-station: the lesson "１次関数の利用 — 公園から駅へ" in one window.
 #include "desktop/look/look.h"
+#include "desktop/seam/display_opening.h"
 #include "desktop/seam/qt_platform.h"
 #include "desktop/seam/termination_signals.h"
 #include "desktop/window/main_window.h"
@@ -70,26 +71,33 @@ QStringList argumentsOf(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Logging out, Ctrl+C or a closed terminal, even now, must end the lesson cleanly: held
+    // back until the window can end as its exit button does.
+    lesson::holdTerminationSignals();
     QCoreApplication::setApplicationName(QStringLiteral("park-to-station"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PTS_VERSION));
 
-    // --help and --version answer without a display, so they also work over ssh or in a
-    // console. Anything we do not know may be one of Qt's own options (-platform, -style):
-    // QApplication takes those out of the arguments first, and what is left is judged after.
-    // (--help-all lists the window system's options, so it waits for QApplication too.)
-    if (CommandLine early; early.parser.parse(argumentsOf(argc, argv)) &&
-                           (early.parser.isSet(early.help) || early.parser.isSet(early.version))) {
+    // --help, --version and any fault in the arguments are answered without a display, so
+    // they also work over ssh or in a console. Qt's own options (-platform, -style) are left
+    // to QApplication, which takes them out before ours are judged again.
+    // (--help-all lists the window system's options, so it waits for QApplication.)
+    const QStringList arguments = argumentsOf(argc, argv);
+    if (CommandLine early; !early.parse(lesson::withoutQtOptions(arguments))) {
+        return 1;
+    } else if (early.parser.isSet(early.help) || early.parser.isSet(early.version)) {
         QCoreApplication console(argc, argv);  // the help text names the program from it
         return early.answered() ? 0 : 1;
     }
 
+    lesson::DisplayOpening displayOpening(arguments);
     QApplication app(argc, argv);
+    displayOpening.opened();
     CommandLine commandLine;
     if (!commandLine.parse(QCoreApplication::arguments())) return 1;
     if (commandLine.answered()) return 0;
 
-    // Logging out and Ctrl+C in a terminal end the lesson as its exit button does. Caught from
-    // here on: one that comes while the window is being built is served once the loop runs.
+    // From here on a signal, also one held back since the first line, is served once the
+    // loop runs, and the window exists by then.
     lesson::Form1* form = nullptr;
     lesson::TerminationSignals terminationSignals([&form] {
         if (form) form->endProgram();

@@ -65,6 +65,10 @@ EM_JS(void, pts_get_text, (const char* name, char16_t* buffer, int capacityBytes
 EM_JS(void, pts_set_enabled, (const char* name, int enabled), {
     Module.page.setEnabled(UTF8ToString(name), !!enabled);
 });
+EM_JS(void, pts_console_error, (const char16_t* text, int length), {
+    console.error("park-to-station: " +
+                  String.fromCharCode.apply(null, HEAPU16.subarray(text >> 1, (text >> 1) + length)));
+});
 EM_JS(int, pts_has_focus, (const char* name), { return Module.page.hasFocus(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, pts_focus, (const char* name), { Module.page.focus(UTF8ToString(name)); });
 // The layout viewport: a pinch zoom shrinks the visual one (window.innerWidth in Safari) and
@@ -209,5 +213,9 @@ void WebWindow::focusText5() { pts_focus("Text5"); }
 void WebWindow::announce(std::u16string_view text) { pts_announce(text.data(), bytes(text)); }
 
 void WebWindow::describeGraph(std::u16string_view text) { pts_describe_graph(text.data(), bytes(text)); }
+// For now the browser's console; the page's own notice comes later.
+void WebWindow::notify(std::u16string_view notice) {
+    pts_console_error(notice.data(), static_cast<int>(notice.size()));
+}
 
 }  // namespace lesson::web

@@ -35,6 +35,7 @@ public:
     // A polite live region of the page, and gamen's description.
     void announce(std::u16string_view text) override;
     void describeGraph(std::u16string_view text) override;
+    void notify(std::u16string_view notice) override;
 
 private:
     void buildFromLayout();

@@ -57,6 +57,32 @@ check_refused "Unknown option 'full'" --fullscreen --full
 run -platform offscreen --version; status=$?
 [[ $status -eq 0 && $(cat "$scratch/out") == "park-to-station $version" ]] ||
   fail "-platform offscreen --version: status $status, printed $(cat "$scratch/out")"
+# Wrong arguments are judged before a display is needed: without one, the same refusal.
+run_bare --colour; status=$?
+[[ $status -eq 1 ]] && grep -q "Unknown option 'colour'" "$scratch/err" ||
+  fail "--colour without a display: status $status: $(cat "$scratch/err")"
+
+# No display, or one that nobody serves: one line of ours naming what was tried, status 1,
+# no abort.
+check_no_display() {
+  local what=$1
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" timeout 20 "$program" >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  [[ $status -eq 1 ]] || fail "$*: exit status $status, expected 1: $(cat "$scratch/err")"
+  [[ $(wc -l <"$scratch/err") -eq 1 ]] || fail "$*: not one line on standard error: $(cat "$scratch/err")"
+  grep -q "画面を開けません" "$scratch/err" && grep -qF "$what" "$scratch/err" ||
+    fail "$*: the line does not say that no display opened on $what: $(cat "$scratch/err")"
+}
+check_no_display "DISPLAY も WAYLAND_DISPLAY も設定されていません"
+unserved=7
+while [[ -e /tmp/.X11-unix/X$unserved || -e /tmp/.X$unserved-lock ]]; do unserved=$((unserved + 1)); done
+check_no_display "「:$unserved」" DISPLAY=:$unserved
+check_no_display "「:$unserved」" DISPLAY=:$unserved QT_QPA_PLATFORM=xcb
+if [[ -n $(find /usr/lib -name libqwayland-generic.so -print -quit 2>/dev/null) ]]; then
+  check_no_display "Wayland のディスプレイ「pts-nobody」" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pts-nobody \
+    XDG_RUNTIME_DIR="$scratch"
+fi
 
 [[ $failures -eq 0 ]] || exit 1
 echo "the command line answers and refuses as it should"

@@ -4,7 +4,20 @@
 #include "core/runs/run.h"
 #include "core/runs/scenarios.h"
 
+#include <string>
+
 namespace lesson {
+
+namespace {
+
+std::u16string tooDeepNotice() {
+    std::u16string limit;
+    for (char digit : std::to_string(Lesson::kMaxNestedRuns)) limit += static_cast<char16_t>(digit);
+    return u"実行ボタンの押し重ねが上限（" + limit + u" 段）に達しました。" +
+           u"今の実行が進んで終わるまで、実行ボタンは働きません。";
+}
+
+}  // namespace
 
 void Lesson::load() {
     window_.setText(TextBox::Text1, u"0");
@@ -14,10 +27,18 @@ void Lesson::load() {
 void Lesson::run(const Scenario& scenario) {
     // A click still queued behind `end` in the same pump must not start drawing again.
     if (ended_) return;
+    if (nestedRuns_ >= kMaxNestedRuns) {
+        if (!toldTooDeep_) window_.notify(tooDeepNotice());
+        toldTooDeep_ = true;
+        return;
+    }
+    ++nestedRuns_;
     if (scenario.pace == Pace::Automatic)
         playAutomatically(*this, scenario);
     else
         playManually(*this, scenario);
+    --nestedRuns_;
+    toldTooDeep_ = false;
 }
 
 void Lesson::end() {

@@ -34,8 +34,14 @@ public:
     // The Click of syoki 初期 "初期画面": the empty graph, step 1, the step buttons disabled and
     // the indicators parked below gamen's visible area.
     void reset();
-    // The Click of a run button (runs/scenarios.h): returns when the run ends.
+    // The Click of a run button (runs/scenarios.h): returns when the run ends. Runs nested
+    // kMaxNestedRuns deep take no further run: the click does nothing, and the window is told
+    // so once until the nesting falls below the limit again. Every level holds a stack of
+    // frames (and, on the page, of its unwinding stack), so without a limit enough clicks
+    // during waits would overflow it.
     void run(const Scenario& scenario);
+    static constexpr int kMaxNestedRuns = 400;
+    int nestedRuns() const { return nestedRuns_; }
     // The Clicks of tugihe "→" and modoru "←", and KeyDown (the arrow keys call them).
     void tugiheClick();
     void modoruClick();
@@ -77,6 +83,8 @@ private:
     std::optional<StepButton> stepFocus_;  // the step button to give the focus back to
     DrawnLines drawnLines_;
     std::uint32_t announcements_ = 0;
+    int nestedRuns_ = 0;        // runs in progress, the outermost included
+    bool toldTooDeep_ = false;  // the notice was given since the nesting reached the limit
 };
 
 }  // namespace lesson

@@ -61,6 +61,9 @@ public:
     // gamen shows so far. A window that serves none ignores them.
     virtual void announce(std::u16string_view /*text*/) {}
     virtual void describeGraph(std::u16string_view /*text*/) {}
+    // Something the user must be told that has no place on the form (a click that does
+    // nothing, and why): one line, said once each time the lesson calls this.
+    virtual void notify(std::u16string_view notice) = 0;
 };
 
 }  // namespace lesson

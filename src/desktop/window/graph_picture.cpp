@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -17,7 +18,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace lesson {
 
@@ -107,6 +110,12 @@ void GraphPicture::save(const QString& path) {
 bool GraphPicture::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
         return false;
+    // An open menu takes the keys: Ctrl+C there is its copy entry, shown beside it.
+    if (menu_ && watched == menu_) {
+        menu_->close();
+        copyAction_->trigger();
+        return true;
+    }
     // Qt offers a key press to the focus widget, then to its parents: act on the first only.
     QWidget* target = QApplication::focusWidget();
     if (!target) target = &window_;
@@ -118,15 +127,61 @@ bool GraphPicture::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString savePng(const QImage& picture, const QString& path) {
+    // Encoded first, so that a fault of the picture is not taken for one of the disk.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (QImageWriter writer(&buffer, "png"); !writer.write(picture))
+        return QStringLiteral("画像を PNG にできませんでした（%1）").arg(writer.errorString());
+
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    QImageWriter writer(&file, "png");
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return writer.errorString();
+    if (!file.open(QIODevice::WriteOnly)) return fileFailureReason(file);
+    // QSaveFile::commit() of Qt 6.4 does not see a short write (the disk full: a cut file
+    // would replace the old one), so each step is checked here. Like write(2), a write may
+    // take part of the data and no error: the rest is offered again, which fails with the
+    // reason.
+    qint64 written = 0;
+    while (written < png.size()) {
+        const qint64 taken = file.write(png.constData() + written, png.size() - written);
+        if (taken <= 0) break;
+        written += taken;
     }
-    if (!file.commit()) return file.errorString();
+    if (written != png.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = fileFailureReason(file);
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) return fileFailureReason(file);
     return {};
+}
+
+QString fileFailureReason(const QFileDevice& file) {
+    // Qt's text is the system's for errno: matched against the system's texts, it tells which.
+    struct Known {
+        int number;
+        const char* reason;
+    };
+    static const Known known[] = {
+        {ENOSPC, "保存先のディスクがいっぱいです。空きを作るか、別の場所に保存してください"},
+        {EDQUOT, "保存先で使える容量の上限に達しました。空きを作るか、別の場所に保存してください"},
+        {EACCES, "この場所に書き込む権限がありません"},
+        {EPERM, "この場所に書き込む権限がありません"},
+        {EROFS, "保存先は読み取り専用です"},
+        {ENOENT, "保存先のフォルダーがありません"},
+        {ENOTDIR, "保存先のフォルダーがありません"},
+        {EISDIR, "同じ名前のフォルダーがあります"},
+        {ENAMETOOLONG, "ファイルの名前が長すぎます"},
+        {EIO, "保存先の装置で読み書きに失敗しました（USB メモリーが抜かれたなど）"},
+        {ENODEV, "保存先の装置が見つかりません（USB メモリーが抜かれたなど）"},
+        {ENXIO, "保存先の装置が見つかりません（USB メモリーが抜かれたなど）"},
+    };
+    const QString systemText = file.errorString();
+    for (const Known& k : known)
+        if (systemText == QString::fromLocal8Bit(std::strerror(k.number))) return QString::fromUtf8(k.reason);
+    // Qt marks a full disk as a resource error when it writes.
+    if (file.error() == QFileDevice::ResourceError) return QString::fromUtf8(known[0].reason);
+    if (file.error() == QFileDevice::NoError) return QStringLiteral("ファイルを最後まで書き込めませんでした");
+    return systemText;
 }
 
 }  // namespace lesson

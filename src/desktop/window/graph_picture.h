@@ -1,9 +1,9 @@
 // The graph as a picture for worksheets and slides: gamen with the line controls, the label
 // and the text boxes over it, exactly as it shows, at the screen's resolution.
 //
-// Ctrl+C copies it to the clipboard, unless a text box that the user can see has the focus
-// (there Ctrl+C copies text as always). The key is not taken away: the window's key preview
-// sees it like every key. A right-click on gamen opens a menu that copies it or saves it as a
+// Ctrl+C copies it to the clipboard (also while its menu is open), unless a text box that the
+// user can see has the focus (there Ctrl+C copies text as always). The key is not taken away:
+// the window's key preview sees it like every key. A right-click on gamen opens a menu that copies it or saves it as a
 // PNG file. Nothing here waits in a loop of its own: the menu, the file dialog and the failure
 // message open without blocking, so an automatic run keeps its pace and a manual run keeps
 // waiting while they are shown.
@@ -13,6 +13,7 @@
 #include <QObject>
 
 class QAction;
+class QFileDevice;
 class QFileDialog;
 class QMenu;
 class QMessageBox;
@@ -64,7 +65,10 @@ private:
 
 // Writes `picture` to `path` as a PNG, atomically: into a temporary file beside it that is
 // renamed over `path` only once it is complete. On failure nothing is left behind and a file
-// that was there stays as it was. Returns the reason of a failure, or an empty string.
+// that was there stays as it was. Returns the reason of a failure in Japanese, or an empty
+// string.
 QString savePng(const QImage& picture, const QString& path);
+// Why `file` failed, in Japanese where the system's reason is one a user meets.
+QString fileFailureReason(const QFileDevice& file);
 
 }  // namespace lesson
