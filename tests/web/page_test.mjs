@@ -483,9 +483,10 @@ describe("every pupil", () => {
 
   test("captions are not selectable and only the speed box asks for the on-screen keyboard", async () => {
     const page = await openLesson({ width: 1024, height: 768, scale: 2, touch: true });
-    const styles = await page.$$eval("#stage .label, #stage .button, #stage .checkbox",
-      (elements) => [...new Set(elements.map((e) => `${getComputedStyle(e).userSelect} ${getComputedStyle(e).webkitTouchCallout ?? "none"}`))]);
-    assert.deepEqual(styles, ["none none"]);
+    // (Safari's long-press callout goes with the same rule; Chromium has no such property to read.)
+    const selectable = await page.$$eval("#stage .label, #stage .button, #stage .frame, #stage .checkbox",
+      (elements) => elements.filter((e) => getComputedStyle(e).userSelect !== "none").map((e) => e.id || e.className));
+    assert.deepEqual(selectable, []);
     const keyboards = await page.$$eval("#stage input[type=text]", (inputs) => inputs.filter((i) => i.inputMode !== "none").map((i) => i.id));
     assert.deepEqual(keyboards, ["Combo1"]);
     await close(page);
