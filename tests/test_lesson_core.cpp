@@ -1,7 +1,8 @@
-// The lesson's core with no Qt window at all: a window that records what it is told and a
-// platform with a fake clock, as any other front end would implement them.
+// The lesson's core with no Qt window at all: a window that records what it is told and the
+// tests' scripted platform (a fake clock, a scripted pump), as any other front end would.
 #include "core/runs/lesson.h"
 #include "core/runs/scenarios.h"
+#include "support/scripted_platform.h"
 
 #include <QLineF>
 #include <QTest>
@@ -77,17 +78,7 @@ public:
     void notify(std::u16string_view notice) override { notices.emplace_back(notice); }
 };
 
-// Each reading of the clock moves it on by 1 ms; each pump runs the script's next move.
-class FakePlatform final : public Platform {
-public:
-    std::function<void()> onPump;
-    std::int32_t now = 0;
-    std::int32_t tickCount() override { return now++; }
-    void doEvents(int) override {
-        if (onPump) onPump();
-    }
-    void quit() override {}
-};
+using testing::ScriptedPlatform;
 
 const Scenario& scenarioOf(const char* button) {
     for (const Scenario& s : scenarios())
@@ -97,10 +88,10 @@ const Scenario& scenarioOf(const char* button) {
 
 // Steps a manual run forward to `minute`, then back `back` times, and ends the program there,
 // after a last look.
-void stepManually(Lesson& lesson, FakePlatform& platform, const char* button, int minute, int back = 0,
+void stepManually(Lesson& lesson, ScriptedPlatform& platform, const char* button, int minute, int back = 0,
                   const std::function<void()>& lastLook = {}) {
     int forward = minute;
-    platform.onPump = [&] {
+    platform.everyPump = [&] {
         if (forward > 0) {
             --forward;
             lesson.tugiheClick();
@@ -131,7 +122,7 @@ class LessonCoreTest : public QObject {
 private slots:
     void loadDrawsTheFrame() {
         RecordingWindow window;
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         lesson.load();
         QCOMPARE(window.text[0], std::u16string(u"0"));
@@ -146,7 +137,7 @@ private slots:
     void automaticRunOfA() {
         RecordingWindow window;
         window.speed = u"0";
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         lesson.run(scenarioOf("a1"));
         const auto& strokes = window.surface.strokes;
@@ -164,11 +155,11 @@ private slots:
     // segment in the background colour, then the grid once more.
     void manualStepBackErases() {
         RecordingWindow window;
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         std::vector<void (Lesson::*)()> moves = {&Lesson::tugiheClick, &Lesson::tugiheClick, &Lesson::modoruClick};
         std::size_t strokesBeforeBack = 0;
-        platform.onPump = [&] {
+        platform.everyPump = [&] {
             if (moves.empty()) return lesson.end();
             if (moves.size() == 1) strokesBeforeBack = window.surface.strokes.size();
             (lesson.*moves.front())();
@@ -203,7 +194,7 @@ private slots:
         QFETCH(int, minute);
         QFETCH(QString, heard);
         RecordingWindow window;
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         stepManually(lesson, platform, button.toLatin1().constData(), minute);
         QCOMPARE(window.announced.size(), std::size_t(minute + 1));  // one for every minute
@@ -227,7 +218,7 @@ private slots:
         QFETCH(int, back);
         QFETCH(QStringList, heard);
         RecordingWindow window;
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         stepManually(lesson, platform, "a2", forward, back);
         QStringList last;
@@ -252,7 +243,7 @@ private slots:
         QFETCH(QList<int>, minutes);
         RecordingWindow window;
         window.speed = speed.toStdU16String();
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         lesson.run(scenarioOf("a1"));
         QCOMPARE(window.announced.size(), std::size_t(minutes.size() + 1));
@@ -267,10 +258,10 @@ private slots:
     void interruptedRunKeepsQuietAtItsEnd() {
         RecordingWindow window;
         window.speed = u"0";
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         bool nested = false;
-        platform.onPump = [&] {
+        platform.everyPump = [&] {
             if (nested) return;
             nested = true;
             lesson.run(scenarioOf("b1"));
@@ -300,7 +291,7 @@ private slots:
         QFETCH(int, back);
         QFETCH(QString, lines);
         RecordingWindow window;
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         lesson.load();
         QCOMPARE(q(linesPart(window.graphDescription)), u"まだ線はありません"_qs);
@@ -327,12 +318,13 @@ private slots:
         QFETCH(QString, button);
         const Scenario& scenario = scenarioOf(qPrintable(button));
         RecordingWindow window;
-        window.speed = u"1";  // one pump a minute
-        FakePlatform platform;
+        window.speed = u"1";
+        ScriptedPlatform platform;
+        platform.tickPerReading = 1;  // with speed 1: one pump a minute
         Lesson lesson(window, platform);
         int clicksLeft = 0;
         int deepest = 0;
-        platform.onPump = [&] {
+        platform.everyPump = [&] {
             deepest = std::max(deepest, lesson.nestedRuns());
             if (clicksLeft > 0) {
                 --clicksLeft;

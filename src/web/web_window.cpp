@@ -70,9 +70,8 @@ EM_JS(void, pts_set_checked, (const char* name, int checked), {
 EM_JS(void, pts_set_enabled, (const char* name, int enabled), {
     Module.page.setEnabled(UTF8ToString(name), !!enabled);
 });
-EM_JS(void, pts_console_error, (const char16_t* text, int length), {
-    console.error("park-to-station: " +
-                  String.fromCharCode.apply(null, HEAPU16.subarray(text >> 1, (text >> 1) + length)));
+EM_JS(void, pts_notify, (const char16_t* text, int bytes), {
+    Module.page.notify(UTF16ToString(text, bytes));
 });
 EM_JS(int, pts_has_focus, (const char* name), { return Module.page.hasFocus(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, pts_focus, (const char* name), { Module.page.focus(UTF8ToString(name)); });
@@ -247,9 +246,9 @@ void WebWindow::focusText5() { pts_focus("Text5"); }
 void WebWindow::announce(std::u16string_view text) { pts_announce(text.data(), bytes(text)); }
 
 void WebWindow::describeGraph(std::u16string_view text) { pts_describe_graph(text.data(), bytes(text)); }
-// For now the browser's console; the page's own notice comes later.
+
 void WebWindow::notify(std::u16string_view notice) {
-    pts_console_error(notice.data(), static_cast<int>(notice.size()));
+    pts_notify(notice.data(), bytes(notice));
 }
 
 }  // namespace lesson::web

@@ -8,6 +8,9 @@
 namespace lesson {
 
 // Str: the decimal digits after one blank, or after the minus sign when negative (" 25", "-1").
+// A result kept to 16 bits, as the form's Integer variables keep it: the low 16 bits.
+inline std::int16_t i16(int value) { return static_cast<std::int16_t>(value); }
+
 std::string numberText(std::int32_t value);
 std::u16string numberText16(std::int32_t value);  // the same, for controls and Print
 
@@ -16,6 +19,10 @@ std::u16string numberText16(std::int32_t value);  // the same, for controls and 
 // character that cannot continue the number. Full-width forms typed through a Japanese input
 // method read as their ASCII forms. Out-of-range magnitudes give +-infinity or 0.
 double val(std::u16string_view text);
+
+// The text as a single-line box holds it: line breaks (CR, LF, VT, FF, NEL, U+2028, U+2029)
+// dropped, so a pasted "3\r0" reads 30 in every front end.
+std::u16string singleLine(std::u16string_view text);
 
 // The nearest 32-bit integer, halves to the even neighbour. Values beyond the 32-bit range
 // are clamped to its limits instead of failing; NaN gives 0.
