@@ -52,6 +52,7 @@ public:
     RecordingSurface surface;
     std::u16string text[4];
     bool enabled[2] = {false, false};
+    bool checked[4] = {false, false, false, false};
     std::u16string speed = u"100";
     std::vector<std::u16string> notices;
 
@@ -61,8 +62,10 @@ public:
     void setLeft(TextBox, int) override {}
     void setLine(LineName, float, float, float, float) override {}
     void moveLabel5(int, int) override {}
-    bool isChecked(CheckBox) const override { return false; }
+    bool isChecked(CheckBox box) const override { return checked[static_cast<int>(box)]; }
     std::u16string combo1Text() const override { return speed; }
+    void setCombo1Text(std::u16string_view t) override { speed = t; }
+    void setChecked(CheckBox box, bool on) override { checked[static_cast<int>(box)] = on; }
     void setEnabled(StepButton button, bool on) override { enabled[static_cast<int>(button)] = on; }
     bool hasFocus(StepButton) const override { return false; }
     void focus(StepButton) override {}

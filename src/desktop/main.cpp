@@ -4,6 +4,7 @@
 #include "desktop/seam/qt_platform.h"
 #include "desktop/seam/termination_signals.h"
 #include "desktop/window/main_window.h"
+#include "desktop/window/prepared_start.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -25,6 +26,7 @@ struct CommandLine {
             QStringLiteral("A maths lesson on using linear functions: the distance-time graphs of\n"
                            "two walkers and a bus on their way from the park to the station."));
         parser.addOption(fullscreen);
+        lesson::addPreparedStartOptions(parser);
     }
 
     // False, with a message on standard error, when the arguments are not ours.
@@ -82,19 +84,24 @@ int main(int argc, char* argv[]) {
     // to QApplication, which takes them out before ours are judged again.
     // (--help-all lists the window system's options, so it waits for QApplication.)
     const QStringList arguments = argumentsOf(argc, argv);
-    if (CommandLine early; !early.parse(lesson::withoutQtOptions(arguments))) {
-        return 1;
-    } else if (early.parser.isSet(early.help) || early.parser.isSet(early.version)) {
+    CommandLine early;
+    if (!early.parse(lesson::withoutQtOptions(arguments))) return 1;
+    if (early.parser.isSet(early.help) || early.parser.isSet(early.version)) {
         QCoreApplication console(argc, argv);  // the help text names the program from it
         return early.answered() ? 0 : 1;
     }
 
+    // The values of the lesson's own options, too, are judged before a display is needed.
+    if (!lesson::preparedStartFrom(early.parser)) return 1;
+    lesson::needNoDisplayForWorksheet(argc, argv);
     lesson::DisplayOpening displayOpening(arguments);
     QApplication app(argc, argv);
     displayOpening.opened();
     CommandLine commandLine;
     if (!commandLine.parse(QCoreApplication::arguments())) return 1;
     if (commandLine.answered()) return 0;
+    const auto prepared = lesson::preparedStartFrom(commandLine.parser);
+    if (!prepared) return 1;
 
     // From here on a signal, also one held back since the first line, is served once the
     // loop runs, and the window exists by then.
@@ -109,10 +116,13 @@ int main(int argc, char* argv[]) {
     lesson::QtPlatform platform;
     lesson::Form1 window(platform);
     form = &window;
-    window.fitToAvailableScreen();
-    if (commandLine.parser.isSet(commandLine.fullscreen))
-        window.showFullScreen();
-    else
-        window.show();
-    return app.exec();
+    // With --worksheet no window opens: the sheet is written at the form's own scale.
+    if (prepared->worksheet.isEmpty()) {
+        window.fitToAvailableScreen();
+        if (commandLine.parser.isSet(commandLine.fullscreen))
+            window.showFullScreen();
+        else
+            window.show();
+    }
+    return lesson::runPrepared(window, *prepared);
 }

@@ -19,7 +19,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTranslator>
+
+#include "core/runs/start_options.h"
 
 using namespace lesson::testing;
 
@@ -253,6 +257,37 @@ private slots:
         QVERIFY(!copied.isNull());
         verifyShowsGamen(f, copied);
         QVERIFY(!picture.menu().isVisible());
+    }
+
+    // Ctrl+P during a manual wait opens the print dialog without a loop of its own; printing
+    // to a PDF file gives the sheet of that moment, and the run still waits at its minute.
+    void ctrlPPrintsTheWorksheet() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("sheet.pdf");
+        LessonFixture f;
+        lesson::GraphPicture& picture = graphPicture(f.form);
+        QCOMPARE(picture.printAction().text(), QString("ワークシートを印刷…"));
+        QCOMPARE(picture.printAction().shortcut(), QKeySequence(QKeySequence::Print));
+        // As a print to file chosen earlier: the dialog offers it again.
+        picture.printer().setOutputFileName(path);
+        bool dialogOpened = false;
+        int minuteWhenPrinted = -1;
+        f.form.lesson().prepare(std::get<lesson::StartOptions>(lesson::readFragment("run=a2&minute=12")), [&] {
+            f.press(Qt::Key_P, Qt::ControlModifier);
+            QPrintDialog* dialog = picture.printDialog();
+            dialogOpened = dialog && dialog->isVisible();
+            if (dialogOpened) {
+                dialog->accept();
+                minuteWhenPrinted = f.form.lesson().minute;
+            }
+            f.form.endProgram();
+        });
+        QVERIFY(dialogOpened);
+        QCOMPARE(minuteWhenPrinted, 12);
+        QFile sheet(path);
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        QVERIFY(sheet.read(5) == "%PDF-");
     }
 
     // Saved through the menu's dialog: the PNG holds the picture of the moment it was asked for.

@@ -232,6 +232,7 @@ def check_shows_gamen(picture, on_screen, what):
 def wait_for_run_end(session, last_marks, timeout, what):
     """Until the run has ended: the marks of its last minute show (a minute's updates are
     painted together), and then gamen no longer changes."""
+    deadline = time.monotonic() + timeout
     wait_for(session, lambda shot: all(is_dark(gamen_pixel(shot, point)) for point in last_marks), timeout,
              f"the last minute of {what}")
     previous = gamen_bytes(session.screenshot())
@@ -241,6 +242,7 @@ def wait_for_run_end(session, last_marks, timeout, what):
         if now == previous:
             return
         check(session.process.poll() is None, f"the program exited at the end of {what}")
+        check(time.monotonic() < deadline, f"the graph still changes {timeout} s after {what} began")
         previous = now
 
 
@@ -475,6 +477,27 @@ def scenario_manual_steps(session):
     expect_clean_exit(session)
 
 
+def a_drawn_to(minute):
+    """A's line shows its segments up to the minute and not the next one."""
+    def shows(shot):
+        return (all(is_dark(gamen_pixel(shot, a_segment_middle(t))) for t in range(1, minute + 1))
+                and not is_dark(gamen_pixel(shot, a_segment_middle(minute + 1))))
+    return shows
+
+
+def scenario_prepared_and_clicker(session):
+    """`--run a2 --minute 12`: the run opens at minute 12; Right goes on to 13, and a presenter
+    clicker's PageDown and PageUp step forward and back like Right and Left."""
+    wait_for(session, a_drawn_to(12), 10, "A's line to minute 12 at start")
+    for key, minute in (("Right", 13), ("Next", 14), ("Prior", 13), ("Prior", 12)):
+        session.key(key)
+        wait_for(session, a_drawn_to(minute), 10, f"minute {minute} after {key}")
+        time.sleep(0.3)  # a second step, if one were made, would show by now
+        check(a_drawn_to(minute)(session.screenshot()), f"{key} made more than one step")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 # Each scenario, and the options of its session (the screen's size, the command line).
 SCENARIOS = {
     "run-and-end": (scenario_run_and_end, {}),
@@ -492,6 +515,7 @@ SCENARIOS = {
     "sigint-in-nested-manual-wait": (scenario_sigint_in_nested_manual_wait, {}),
     "signals-at-start": (scenario_signals_at_start, {}),
     "nested-clicks": (scenario_nested_clicks, {"keep_errors": True}),
+    "prepared-and-clicker": (scenario_prepared_and_clicker, {"arguments": ["--run", "a2", "--minute", "12"]}),
     "copy-graph": (scenario_copy_graph, {}),
     "copy-graph-menu-open": (scenario_copy_graph_menu_open, {}),
     "save-graph": (scenario_save_graph, {}),

@@ -8,6 +8,9 @@ import { existsSync } from "node:fs";
 import { resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 
 import { chromium } from "playwright-core";
 
@@ -44,14 +47,14 @@ after(async () => {
 });
 
 // A fresh page at a window size, loaded and showing its initial screen.
-async function openLesson({ width = 1023, height = 618, scale = 1, touch = false } = {}) {
+async function openLesson({ width = 1023, height = 618, scale = 1, touch = false, link = "" } = {}) {
   const context = await browser.newContext({
     viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch,
   });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(pageUrl);
+  await page.goto(pageUrl + link);
   await page.waitForFunction(() => document.body.dataset.state === "running");
   page.errors = errors;
   // In the page: gamen's pixels at form coordinates, and the whole picture to compare.
@@ -371,6 +374,124 @@ describe("waits", () => {
     await page.waitForFunction(() => document.body.dataset.state === "running");
     assert.equal(await text1(page), "0");
     assert.ok(!(await page.isVisible("#ended")));
+    await close(page);
+  });
+});
+
+describe("a teacher's kit", () => {
+  const picture = (page) => page.evaluate(() => {
+    const canvas = document.querySelector("#gamen canvas");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; ++i) sum = (sum * 31 + data[i]) >>> 0;
+    return sum;
+  });
+
+  test("a link opens a manual run at minute 12; Right goes on to 13", async () => {
+    const page = await openLesson({ link: "#speed=250&show=iti,atai2,jikan,atai&run=a2&minute=12" });
+    await waitForMinute(page, 12);
+    assert.equal(await page.inputValue("#Combo1"), "250");
+    for (const box of ["iti", "atai2", "jikan", "atai"]) assert.ok(await page.isChecked(`#${box}`), box);
+    assert.equal(await page.inputValue("#Text3"), " 3400");
+    assert.ok(!(await page.isDisabled("#tugihe")));
+    const [x, y] = aPoint(12.5);
+    assert.deepEqual(await pixel(page, x, y), BACK, "minute 13's segment is not drawn yet");
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 13);
+    assert.deepEqual(await pixel(page, x, y), INK, "minute 13's segment");
+    assert.equal(await page.isVisible("#link-notice"), false);
+    await close(page);
+  });
+
+  test("a refused link says so in Japanese, then the lesson starts as without one", async () => {
+    for (const [link, says] of [["#run=a2&minute=90", /minute の「90」は使えません/],
+                                ["#show=iti,time", /show の「iti,time」は使えません/],
+                                ["#colour=red", /「colour」という設定はありません/]]) {
+      const page = await openLesson({ link });
+      assert.ok(await page.isVisible("#link-notice"), link);
+      assert.match(await page.textContent("#link-notice-text"), says);
+      assert.match(await page.textContent("#link-notice-text"), /設定なしで始めます。$/);
+      assert.equal(await text1(page), "0");
+      assert.equal(await page.inputValue("#Combo1"), "100");
+      assert.ok(!(await page.isChecked("#iti")));
+      assert.ok(await page.isDisabled("#tugihe"));
+      await page.click("#link-notice-close");
+      assert.equal(await page.isVisible("#link-notice"), false);
+      await close(page);
+    }
+  });
+
+  test("PageDown and PageUp step like Right and Left, also with the speed list open", async () => {
+    const page = await openLesson({ link: "#run=ab2&minute=3" });
+    await waitForMinute(page, 3);
+    await page.keyboard.press("PageDown");
+    await waitForMinute(page, 4);
+    await page.keyboard.press("PageUp");
+    await waitForMinute(page, 3);
+    await page.click("#Combo1 + .arrow");
+    assert.ok(await page.isVisible("#Combo1-list"));
+    await page.keyboard.press("PageDown");
+    await waitForMinute(page, 4);
+    await page.keyboard.press("PageUp");
+    await waitForMinute(page, 3);
+    assert.ok(await page.isVisible("#Combo1-list"), "the list stays open");
+    assert.equal(await page.inputValue("#Combo1"), "100", "the speed stays");
+    await close(page);
+  });
+
+  test("the graph's menu copies the link of the scene, which opens the same scene", async () => {
+    const page = await openLesson();
+    await page.check("#jikan");
+    await page.click("#bus2");
+    await waitForMinute(page, 0);
+    for (let t = 1; t <= 25; ++t) {
+      await page.keyboard.press("ArrowRight");
+      await waitForMinute(page, t);
+    }
+    await page.click("#gamen", { button: "right", position: { x: 400, y: 200 } });
+    const entries = await page.$$eval("#graph-menu [role=menuitem]", (items) => items.map((i) => i.textContent));
+    assert.deepEqual(entries, ["この場面のリンクをコピー", "ワークシートを印刷…"]);
+    await page.click("#graph-menu [role=menuitem]");
+    await page.waitForFunction(() => window.lastSceneLink);
+    assert.equal(await page.isVisible("#graph-menu"), false);
+    const link = await page.evaluate(() => window.lastSceneLink);
+    assert.equal(link, `${pageUrl}#speed=100&show=jikan&run=bus2&minute=25`);
+    assert.match(await page.textContent("#link-notice"), /リンク/);
+    assert.ok(!(await page.isDisabled("#tugihe")), "the run still waits");
+
+    const again = await openLesson({ link: link.slice(pageUrl.length) });
+    await waitForMinute(again, 25);
+    assert.equal(await picture(again), await picture(page), "the same graph");
+    assert.equal(await again.inputValue("#Text2"), await page.inputValue("#Text2"));
+    await close(again);
+    await close(page);
+  });
+
+  test("the browser's print gives the worksheet", async (t) => {
+    let tools = true;
+    try { execFileSync("sh", ["-c", "command -v pdftotext && command -v pdfimages"]); } catch { tools = false; }
+    if (!tools) return t.skip("needs poppler-utils");
+    const page = await openLesson({ link: "#show=iti,atai2,jikan,atai&run=a2&minute=12" });
+    await waitForMinute(page, 12);
+    const scratch = mkdtempSync(join(tmpdir(), "worksheet-"));
+    try {
+      const path = join(scratch, "sheet.pdf");
+      await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
+      const text = execFileSync("pdftotext", ["-layout", path, "-"], { encoding: "utf8" });
+      for (const heading of ["１次関数の利用", "公園から駅へ", "時間 x（分）", "Ａさんの道のり y（m）",
+                             "Ｂさんの道のり y（m）", "バスの道のり y（m）"])
+        assert.ok(text.includes(heading), heading);
+      assert.match(text, /時間 x（分）\s+0\s+10\s+20\s+30\s+40\s+50\s+60\s+70\s+80\n/);
+      for (const who of ["Ａさん", "Ｂさん", "バス"]) assert.match(text, new RegExp(`${who}\\s+式`));
+      assert.equal((text.match(/\f/g) || []).length, 1, "one page");
+      // gamen's canvas is on the page whole: its pixels, at the window's resolution.
+      const images = execFileSync("pdfimages", ["-list", path], { encoding: "utf8" }).trim().split("\n").slice(2);
+      assert.equal(images.length, 1);
+      const [, , , width, height] = images[0].trim().split(/\s+/);
+      assert.deepEqual([Number(width), Number(height)], [801, 481]);
+    } finally {
+      rmSync(scratch, { recursive: true, force: true });
+    }
     await close(page);
   });
 });

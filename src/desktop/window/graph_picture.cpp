@@ -1,6 +1,8 @@
 #include "desktop/window/graph_picture.h"
 
 #include "desktop/look/lesson_style.h"
+#include "desktop/seam/surface.h"
+#include "desktop/window/worksheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -59,6 +63,11 @@ GraphPicture::GraphPicture(QWidget& window, QWidget& gamen) : QObject(&window), 
     qApp->installEventFilter(this);
 }
 
+GraphPicture::~GraphPicture() {
+    delete printDialog_;  // before the printer it works on
+    delete printer_;
+}
+
 QMenu& GraphPicture::menu() {
     if (menu_) return *menu_;
     menu_ = new QMenu(&gamen_);
@@ -68,6 +77,10 @@ QMenu& GraphPicture::menu() {
     copyAction_->setShortcutContext(Qt::WidgetShortcut);
     copyAction_->setShortcutVisibleInContextMenu(true);
     saveAction_ = menu_->addAction(QStringLiteral("グラフを画像として保存…"), this, &GraphPicture::saveAs);
+    printAction_ = menu_->addAction(QStringLiteral("ワークシートを印刷…"), this, &GraphPicture::printWorksheet);
+    printAction_->setShortcut(QKeySequence::Print);
+    printAction_->setShortcutContext(Qt::WidgetShortcut);
+    printAction_->setShortcutVisibleInContextMenu(true);
     return *menu_;
 }
 
@@ -95,21 +108,62 @@ void GraphPicture::saveAs() {
     fileDialog_->open();
 }
 
-void GraphPicture::save(const QString& path) {
-    const QString reason = savePng(toSave_, path);
-    if (reason.isEmpty()) return;
-    if (!failure_) {
-        failure_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("グラフの保存"),
-                                   QStringLiteral("グラフを画像として保存できませんでした。"), QMessageBox::Ok,
-                                   &window_);
+void GraphPicture::printWorksheet() {
+    auto* surface = qobject_cast<Surface*>(&gamen_);
+    if (!surface) return;
+    toPrint_ = worksheetGraph(*surface);
+    if (!printDialog_) {
+        printDialog_ = new QPrintDialog(&printer(), &window_);
+        printDialog_->setWindowTitle(QStringLiteral("ワークシートを印刷"));
+        connect(printDialog_, &QDialog::accepted, this, [this] {
+            if (!paintWorksheet(*printer_, toPrint_))
+                fail(QStringLiteral("ワークシートを印刷できませんでした。"),
+                     QStringLiteral("プリンター：%1\nプリンターの設定と接続を確かめてください。")
+                         .arg(printer_->outputFileName().isEmpty() ? printer_->printerName()
+                                                                   : QDir::toNativeSeparators(printer_->outputFileName())));
+        });
     }
-    failure_->setInformativeText(QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
+    printDialog_->open();
+}
+
+QPrinter& GraphPicture::printer() {
+    if (!printer_) {
+        printer_ = new QPrinter(QPrinter::HighResolution);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+        printer_->setPageOrientation(QPageLayout::Portrait);
+        printer_->setFullPage(true);
+        printer_->setDocName(QStringLiteral("ワークシート"));
+    }
+    return *printer_;
+}
+
+void GraphPicture::fail(const QString& what, const QString& details) {
+    if (!failure_) failure_ = new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, &window_);
+    failure_->setWindowTitle(what.startsWith(QStringLiteral("ワークシート")) ? QStringLiteral("ワークシートの印刷")
+                                                                          : QStringLiteral("グラフの保存"));
+    failure_->setText(what);
+    failure_->setInformativeText(details);
     failure_->open();
 }
 
+void GraphPicture::save(const QString& path) {
+    const QString reason = savePng(toSave_, path);
+    if (reason.isEmpty()) return;
+    fail(QStringLiteral("グラフを画像として保存できませんでした。"),
+         QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
+}
+
 bool GraphPicture::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Print)) {
+        // Once, for the key's first receiver in this window; a dialog of its own ignores it.
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = &window_;
+        if (watched == target && target->window() == &window_) printWorksheet();
         return false;
+    }
+    if (!key->matches(QKeySequence::Copy)) return false;
     // An open menu takes the keys: Ctrl+C there is its copy entry, shown beside it.
     if (menu_ && watched == menu_) {
         menu_->close();

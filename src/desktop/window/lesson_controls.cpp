@@ -49,6 +49,15 @@ std::u16string Form1::combo1Text() const {
     return text.toStdU16String();
 }
 
+void Form1::setCombo1Text(std::u16string_view text) {
+    ui_.Combo1->setEditText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void Form1::setChecked(CheckBox box, bool checked) {
+    QCheckBox* const boxes[] = {ui_.iti, ui_.atai2, ui_.jikan, ui_.atai};
+    boxes[static_cast<int>(box)]->setChecked(checked);
+}
+
 void Form1::setEnabled(StepButton button, bool enabled) { stepButton(button)->setEnabled(enabled); }
 
 bool Form1::hasFocus(StepButton button) const { return stepButton(button)->hasFocus(); }

@@ -226,6 +226,7 @@ const page = {
     line.setAttribute("y2", y2);
   },
   isChecked(name) { return this.inputs.get(name).checked; },
+  setChecked(name, checked) { this.inputs.get(name).checked = checked; },
   setEnabled(name, enabled) { this.inputs.get(name).disabled = !enabled; },
   hasFocus(name) { return document.activeElement === this.inputs.get(name); },
   focus(name) { this.inputs.get(name).focus({ preventScroll: true }); },
@@ -308,8 +309,122 @@ const page = {
     return { width, height, data };
   },
 
+  // --- the graph's menu ------------------------------------------------------------------
+  // A small list of entries, opened by a right-click on gamen (or the menu key), styled like
+  // the desktop's menu and scaled with the stage as it is.
+  menuEntries: [
+    { label: "この場面のリンクをコピー", run: () => page.post({ kind: "command", control: "copySceneLink" }) },
+    { label: "ワークシートを印刷…", run: () => window.print() },
+  ],
+  buildGraphMenu() {
+    const menu = document.createElement("div");
+    menu.id = "graph-menu";
+    menu.setAttribute("role", "menu");
+    menu.hidden = true;
+    for (const entry of this.menuEntries) {
+      const item = document.createElement("div");
+      item.setAttribute("role", "menuitem");
+      item.tabIndex = -1;
+      item.textContent = entry.label;
+      item.addEventListener("click", () => {
+        this.closeGraphMenu();
+        entry.run();
+      });
+      menu.appendChild(item);
+    }
+    menu.addEventListener("keydown", (event) => {
+      const items = [...menu.children];
+      const at = items.indexOf(document.activeElement);
+      if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+        const next = (at + (event.key === "ArrowDown" ? 1 : items.length - 1)) % items.length;
+        items[next].focus();
+        event.preventDefault();
+      } else if (event.key === "Enter" || event.key === " ") {
+        if (at >= 0) items[at].click();
+        event.preventDefault();
+      } else if (event.key === "Escape" || event.key === "Tab") {
+        this.closeGraphMenu();
+      }
+    });
+    document.addEventListener("pointerdown", (event) => {
+      if (!menu.contains(event.target)) this.closeGraphMenu();
+    });
+    this.stage.appendChild(menu);
+    const gamen = this.elements.get("gamen");
+    gamen.addEventListener("contextmenu", (event) => {
+      if (event.target.tagName === "INPUT") return;  // a value box keeps the browser's own menu
+      event.preventDefault();
+      const stageBox = this.stage.getBoundingClientRect();
+      // The menu key gives no pointer position: the menu opens at gamen's corner.
+      const keyboard = event.clientX === 0 && event.clientY === 0;
+      const x = keyboard ? gamen.offsetLeft + 8 : (event.clientX - stageBox.left) / this.scale;
+      const y = keyboard ? gamen.offsetTop + 8 : (event.clientY - stageBox.top) / this.scale;
+      this.openGraphMenu(x, y);
+    });
+    this.graphMenu = menu;
+  },
+  openGraphMenu(x, y) {
+    const menu = this.graphMenu;
+    this.menuReturnFocus = document.activeElement;
+    menu.hidden = false;
+    // Inside the stage, as far towards the pointer as it fits.
+    menu.style.left = `${Math.min(x, this.stage.offsetWidth - menu.offsetWidth)}px`;
+    menu.style.top = `${Math.min(y, this.stage.offsetHeight - menu.offsetHeight)}px`;
+    menu.firstElementChild.focus({ preventScroll: true });
+  },
+  closeGraphMenu() {
+    if (!this.graphMenu || this.graphMenu.hidden) return;
+    this.graphMenu.hidden = true;
+    this.menuReturnFocus?.focus?.({ preventScroll: true });
+  },
+
+  // The link of the scene, on the clipboard; the notice shows it too, to copy by hand where
+  // the browser keeps the clipboard to itself.
+  copySceneLink(fragment) {
+    const link = location.href.replace(/#.*$/, "") + (fragment ? `#${fragment}` : "");
+    window.lastSceneLink = link;
+    const said = (ok) => this.showNotice(ok ? "この場面のリンクをコピーしました。" : "リンクをコピーできませんでした。次のリンクを選んでコピーしてください。", link);
+    if (navigator.clipboard?.writeText) navigator.clipboard.writeText(link).then(() => said(true), () => said(false));
+    else said(false);
+  },
+  showNotice(text, link = "") {
+    const notice = document.getElementById("link-notice");
+    document.getElementById("link-notice-text").textContent = text;
+    const shown = document.getElementById("link-notice-link");
+    shown.textContent = link;
+    shown.hidden = !link;
+    notice.hidden = false;
+  },
+
+  // What the browser prints: the worksheet, from the layout's heading and sub-heading, with
+  // gamen as it shows placed into it by the print stylesheet.
+  buildWorksheet() {
+    const sheet = document.getElementById("worksheet");
+    sheet.querySelector("h1").textContent = this.elements.get("Label6").textContent;
+    sheet.querySelector("h2").textContent = this.elements.get("Label4").textContent;
+    const table = sheet.querySelector("table");
+    const row = (label, cell) => {
+      const tr = table.insertRow();
+      const th = document.createElement("th");
+      th.textContent = label;
+      tr.appendChild(th);
+      for (let minute = 0; minute <= 80; minute += 10) tr.insertCell().textContent = cell(minute);
+    };
+    row("時間 x（分）", (minute) => String(minute));
+    const travellers = ["Ａさん", "Ｂさん", "バス"];
+    for (const who of travellers) row(`${who}の道のり y（m）`, () => "");
+    const equations = sheet.querySelector(".equations");
+    for (const who of travellers) {
+      const line = document.createElement("p");
+      line.textContent = `${who}　式`;
+      equations.appendChild(line);
+    }
+  },
+
   // --- start and end -----------------------------------------------------------------------
   loaded() {
+    this.buildGraphMenu();
+    this.buildWorksheet();
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
   },
@@ -340,6 +455,9 @@ window.addEventListener("resize", () => page.nudge());
   }, { once: true });
 })();
 document.getElementById("restart").addEventListener("click", () => location.reload());
+document.getElementById("link-notice-close").addEventListener("click", () => {
+  document.getElementById("link-notice").hidden = true;
+});
 
 var Module = {
   page,
