@@ -32,7 +32,8 @@ TOUCH_ICON_SIZE = 180
 # Every character written in the layout or the page, printable ASCII, the full-width forms of
 # ASCII (what a Japanese input method types into a box: digits, signs, letters) and the
 # ideographic blank and the middle dot of the captions.
-TEXT_SOURCES = [ROOT / "src/core/form/layout.cpp", PAGE / "page.html", PAGE / "page.js"]
+PAGE_SCRIPTS = [PAGE / "page.js", PAGE / "graph_picture.js"]
+TEXT_SOURCES = [ROOT / "src/core/form/layout.cpp", PAGE / "page.html", *PAGE_SCRIPTS]
 
 
 def characters():
@@ -177,7 +178,7 @@ def main():
     lesson_js = pathlib.Path(args.script).read_text(encoding="utf-8")
     # Inside an inline <script>, "</script" would end it.
     lesson_js = re.sub(r"</(script)", r"<\\/\1", lesson_js, flags=re.IGNORECASE)
-    page_js = (PAGE / "page.js").read_text(encoding="utf-8")
+    page_js = "\n".join(script.read_text(encoding="utf-8") for script in PAGE_SCRIPTS)
     licence = LICENCE.read_text(encoding="utf-8").replace("--", "- -")
     font = base64.b64encode(font_subset()).decode("ascii")
 

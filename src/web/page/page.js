@@ -424,6 +424,7 @@ const page = {
   // --- start and end -----------------------------------------------------------------------
   loaded() {
     this.buildGraphMenu();
+    this.buildGraphTools();
     this.buildWorksheet();
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
