@@ -32,7 +32,7 @@ TOUCH_ICON_SIZE = 180
 # Every character written in the layout or the page, printable ASCII, the full-width forms of
 # ASCII (what a Japanese input method types into a box: digits, signs, letters) and the
 # ideographic blank and the middle dot of the captions.
-PAGE_SCRIPTS = [PAGE / "page.js", PAGE / "graph_picture.js"]
+PAGE_SCRIPTS = [PAGE / "page.js", PAGE / "graph_picture.js", PAGE / "desktop_look.js"]
 TEXT_SOURCES = [ROOT / "src/core/form/layout.cpp", PAGE / "page.html", *PAGE_SCRIPTS]
 
 
