@@ -4,6 +4,14 @@
 "use strict";
 
 const FONT = "LessonGothic";
+// A fault before the lesson has shown itself gets fresh instances of the module, this many in
+// all, before the page gives up: WebKit's optimising tier has been seen to trap in the first
+// drawing now and then, and a pupil must not meet that.
+const STARTS = 3;
+// How long a notice of the lesson stays in sight.
+const NOTICE_MS = 8000;
+// Line breaks that a paste can bring into a single-line box.
+const LINE_BREAKS = /[\n\v\f\r\u0085\u2028\u2029]/g;
 
 function cssColour(bgr) {
   return `rgb(${bgr & 255}, ${(bgr >>> 8) & 255}, ${(bgr >>> 16) & 255})`;
@@ -171,16 +179,33 @@ const page = {
     outer.append(field, arrow, list);
     this.combo = { field, list };
     arrow.addEventListener("click", () => this.showList(list.hidden));
-    field.addEventListener("keydown", (event) => {
+    // On the box, not the field: writeValue() may put a fresh field in its place.
+    outer.addEventListener("keydown", (event) => {
+      if (event.target !== this.combo.field) return;
       if ((event.altKey && event.key === "ArrowDown") || event.key === "F4") this.showList(list.hidden);
       else if (event.key === "Escape") this.showList(false);
     });
-    document.addEventListener("pointerdown", (event) => {
-      if (!outer.contains(event.target)) this.showList(false);
+    // A pasted line break is dropped, as on the desktop: "3\r0" reads 30. Browsers would
+    // paste a blank in its place (Val then reads 3), so the paste is the page's own.
+    outer.addEventListener("paste", (event) => {
+      const field = this.combo.field;
+      const pasted = event.clipboardData?.getData("text/plain");
+      if (event.target !== field || pasted === undefined || pasted.search(LINE_BREAKS) < 0) return;
+      event.preventDefault();
+      field.setRangeText(pasted.replace(LINE_BREAKS, ""), field.selectionStart, field.selectionEnd, "end");
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    outer.addEventListener("input", () => {
+      const field = this.combo.field;
+      if (field.value.search(LINE_BREAKS) < 0) return;
+      const caret = field.value.slice(0, field.selectionStart ?? field.value.length).replace(LINE_BREAKS, "").length;
+      field.value = field.value.replace(LINE_BREAKS, "");
+      field.setSelectionRange(caret, caret);
     });
     return field;
   },
   showList(open) {
+    if (!this.combo) return;
     const { field, list } = this.combo;
     list.hidden = !open;
     field.setAttribute("aria-expanded", String(open));
@@ -191,7 +216,7 @@ const page = {
     option.setAttribute("role", "option");
     option.textContent = text;
     option.addEventListener("click", () => {
-      this.combo.field.value = text;
+      this.writeValue("Combo1", text);
       this.showList(false);
       this.combo.field.focus();
     });
@@ -206,13 +231,31 @@ const page = {
 
   // --- what the lesson does to its controls ----------------------------------------------
   setText(name, text) {
-    const input = this.inputs.get(name);
-    input.value = text;
+    const input = this.writeValue(name, text);
     // A number text's leading blank may not fit a narrow box: its digits show, as on the
     // desktop (" 80" in the time label).
     if (input.style.textAlign === "right") input.scrollLeft = input.scrollWidth;
   },
   text(name) { return this.inputs.get(name).value; },
+  // Writes a box's text for the lesson or the speed box's list. A box that the pupil has
+  // typed into since is first replaced by a fresh copy: Chromium's undo history of that
+  // typing would keep every replaced text alive, hundreds of nodes over a lesson.
+  typedInto: new WeakSet(),
+  writeValue(name, text) {
+    let input = this.inputs.get(name);
+    if (this.typedInto.has(input)) {
+      const fresh = input.cloneNode(false);
+      const focused = document.activeElement === input;
+      input.replaceWith(fresh);
+      this.inputs.set(name, fresh);
+      if (this.elements.get(name) === input) this.elements.set(name, fresh);
+      if (this.combo?.field === input) this.combo.field = fresh;
+      if (focused) fresh.focus({ preventScroll: true });
+      input = fresh;
+    }
+    input.value = text;
+    return input;
+  },
   move(name, left, top) {
     const element = this.elements.get(name);
     if (!Number.isNaN(left)) element.style.left = `${left}px`;
@@ -421,7 +464,58 @@ const page = {
     }
   },
 
-  // --- start and end -----------------------------------------------------------------------
+  // --- start, failure and end ---------------------------------------------------------------
+  starts: 0,
+  start() {
+    ++this.starts;
+    Module = { page: this, print: Module.print, printErr: Module.printErr, onAbort: (what) => this.fail(what) };
+    try {
+      this.startModule(Module);
+    } catch (error) {
+      this.fail(error);
+    }
+  },
+  // Everything that the module built, for a fresh instance.
+  clearStage() {
+    this.stage.replaceChildren();
+    for (const map of [this.elements, this.inputs, this.lines]) map.clear();
+    this.queue.length = 0;
+    this.sleeper = null;
+    this.combo = null;
+    this.stepFocus = null;
+  },
+  // Any trap, abort, exception or unhandled rejection: the lesson cannot go on, and says so
+  // instead of showing controls that no longer answer.
+  fail(reason) {
+    const state = document.body.dataset.state;
+    if (state === "failed" || state === "ended") return;
+    const detail = reason instanceof Error ? `${reason.name}: ${reason.message}` : String(reason ?? "");
+    console.error("park-to-station:", detail);
+    if (state === "loading" && this.starts < STARTS) {
+      this.clearStage();
+      setTimeout(() => this.start(), 0);
+      return;
+    }
+    this.over = true;
+    this.queue.length = 0;
+    this.sleeper = null;
+    document.body.dataset.state = "failed";
+    this.stage.inert = true;
+    for (const input of this.inputs.values()) if ("disabled" in input) input.disabled = true;
+    document.getElementById("notice").hidden = true;
+    document.getElementById("failed-detail").textContent = detail;
+    document.getElementById("failed").hidden = false;
+    document.getElementById("failed-restart").focus();
+  },
+  // A notice of the lesson's own (a click that does nothing, and why), in sight for a while
+  // and read out by screen readers.
+  notify(text) {
+    const notice = document.getElementById("notice");
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(this.noticeTimer);
+    this.noticeTimer = setTimeout(() => { notice.hidden = true; }, NOTICE_MS);
+  },
   loaded() {
     this.buildGraphMenu();
     this.buildGraphTools();
@@ -447,7 +541,26 @@ page.wakeChannel.port1.onmessage = () => { if (page.sleeper) page.sleeper(); };
 document.addEventListener("keydown", (event) => {
   const shift = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   page.post({ kind: "key", keyCode: event.keyCode, shift });
+  keepInLesson(event);
 }, true);
+// The step keys with any modifier belong to the lesson: Alt+Left must not take the browser
+// back and lose the run. In a box that the pupil types into, Left and Right still move the
+// caret (and Ctrl with them a word); only Alt and the system key are held back there.
+// Backspace outside such a box never navigates either.
+function keepInLesson(event) {
+  const target = event.target;
+  const typing = target instanceof HTMLInputElement && target.type === "text" && target.id !== "Text5";
+  const stepKey = event.keyCode === 37 || event.keyCode === 39;
+  if (stepKey && (!typing || event.altKey || event.metaKey)) event.preventDefault();
+  if (event.key === "Backspace" && !typing) event.preventDefault();
+}
+document.addEventListener("input", (event) => page.typedInto.add(event.target), true);
+window.addEventListener("error", (event) => page.fail(event.error ?? event.message));
+window.addEventListener("unhandledrejection", (event) => page.fail(event.reason));
+// Closes the speed box's list on a press anywhere else.
+document.addEventListener("pointerdown", (event) => {
+  if (page.combo && !page.combo.list.parentElement.contains(event.target)) page.showList(false);
+});
 window.addEventListener("resize", () => page.nudge());
 // A window moved to a screen of another pixel ratio fires no resize everywhere.
 (function watchPixelRatio() {
@@ -456,7 +569,7 @@ window.addEventListener("resize", () => page.nudge());
     watchPixelRatio();
   }, { once: true });
 })();
-document.getElementById("restart").addEventListener("click", () => location.reload());
+for (const id of ["restart", "failed-restart"]) document.getElementById(id).addEventListener("click", () => location.reload());
 document.getElementById("link-notice-close").addEventListener("click", () => {
   document.getElementById("link-notice").hidden = true;
 });
