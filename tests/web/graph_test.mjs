@@ -191,14 +191,14 @@ describe("full screen", () => {
     assert.equal(await button.textContent(), "全画面");
     await button.click();
     await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-    assert.equal(await button.textContent(), "全画面を終了");
+    await page.waitForFunction(() => document.getElementById("fullscreen").textContent === "全画面を終了");
     await button.click();
     await page.waitForFunction(() => document.fullscreenElement === null);
     await page.keyboard.press("F11");
     await page.waitForFunction(() => document.fullscreenElement !== null);
     await page.keyboard.press("F11");
     await page.waitForFunction(() => document.fullscreenElement === null);
-    assert.equal(await button.textContent(), "全画面");
+    await page.waitForFunction(() => document.getElementById("fullscreen").textContent === "全画面");
     await close(page);
   });
 });

@@ -75,7 +75,7 @@ function textBoxRows(width, height) {
   return rows;
 }
 
-function pictureOf(rows) {
+function canvasOf(rows) {
   const cells = rows.map((row) => row.split(" ").flatMap((cell) => {
     const [colour, count] = cell.split("*");
     return Array(Number(count ?? 1)).fill(colour);
@@ -89,8 +89,9 @@ function pictureOf(rows) {
     context.fillStyle = `#${colour}`;
     context.fillRect(x, y, 1, 1);
   }));
-  return `url(${canvas.toDataURL()})`;
+  return canvas;
 }
+const pictureOf = (rows) => `url(${canvasOf(rows).toDataURL()})`;
 
 Object.assign(page, {
   drawDesktopLook() {
@@ -101,7 +102,14 @@ Object.assign(page, {
     root.setProperty("--combo-box", pictureOf(COMBO_BOX));
     root.setProperty("--combo-field-width", `${COMBO_FIELD_WIDTH}px`);
     for (const box of this.stage.querySelectorAll(".textbox")) {
-      box.style.backgroundImage = pictureOf(textBoxRows(box.offsetWidth, box.offsetHeight));
+      box.style.backgroundImage = `url(${this.textBoxEdges(box.offsetWidth, box.offsetHeight).toDataURL()})`;
     }
+  },
+  // By size, once each: the graph's picture draws the value boxes over gamen with them too.
+  textBoxEdges(width, height) {
+    this.edgesBySize ??= new Map();
+    const size = `${width}x${height}`;
+    if (!this.edgesBySize.has(size)) this.edgesBySize.set(size, canvasOf(textBoxRows(width, height)));
+    return this.edgesBySize.get(size);
   },
 });

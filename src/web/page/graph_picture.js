@@ -47,11 +47,13 @@ Object.assign(page, {
     }
     return picture;
   },
-  // A box or label over gamen: its background, border and text, as the page's styles give them.
+  // A box or label over gamen: its background, edges and text, as the page shows them.
   paintBox(context, element, [x, y, w, h], k) {
     const style = getComputedStyle(element);
     context.fillStyle = style.backgroundColor;
     context.fillRect(x, y, w, h);
+    if (element.classList.contains("textbox"))
+      context.drawImage(this.textBoxEdges(element.offsetWidth, element.offsetHeight), x, y, w, h);
     const edges = [["Top", x, y, w, 0], ["Left", x, y, 0, h], ["Bottom", x, y + h, w, 0], ["Right", x + w, y, 0, h]];
     for (const [side, ex, ey, ew, eh] of edges) {
       const line = parseFloat(style[`border${side}Width`]) * k;
