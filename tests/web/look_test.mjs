@@ -59,7 +59,8 @@ test("the page's controls look as the desktop's, outside the glyphs", { skip: !e
       for (const element of document.querySelectorAll("#stage .label, #stage .button, #stage .textbox, #stage .frame > .caption, #stage .combo > input")) {
         const r = element.getBoundingClientRect();
         if (r.top >= 618 || r.width === 0) continue;
-        const inset = element.matches(".label, .caption") ? 0 : edge;
+        // A caption's ink may reach a pixel or two past its box.
+        const inset = element.matches(".label, .caption") ? -2 : edge;
         mark(r.left + inset, r.top + inset, r.width - 2 * inset, r.height - 2 * inset);
       }
       // The page's own control, which the desktop has not.
