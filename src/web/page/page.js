@@ -26,6 +26,7 @@ const page = {
   queue: [],
   sleeper: null,
   scale: 1,
+  stageTransform: "",
   canvas: null,
   context: null,
   combo: null,
@@ -312,9 +313,12 @@ const page = {
   // --- the stage and gamen ---------------------------------------------------------------
   // The module fits the stage at each pump; gamen is drawn afresh when its scale changed.
   placeStage(scale, left, top) {
+    // Compared as written, not as the browser gives it back: that rounds the numbers.
     const transform = `translate(${left}px, ${top}px) scale(${scale})`;
     this.scale = scale;
-    if (this.stage.style.transform !== transform) this.stage.style.transform = transform;
+    if (this.stageTransform === transform) return;
+    this.stageTransform = transform;
+    this.stage.style.transform = transform;
   },
   deviceScale() { return this.scale * (window.devicePixelRatio || 1); },
   showPixels(heap, pointer, width, height, x, y, w, h) {
