@@ -175,11 +175,18 @@ describe("the graph's picture", () => {
     await page.waitForFunction(async () => (await navigator.clipboard.read())[0].types.includes("image/png"));
     assert.ok(await page.isHidden("#graph-menu"));
 
+    // In a box that the user sees, Ctrl+C copies its text: the speed box, and a value box
+    // over the graph (unlike the parked Text5 above).
     await page.fill("#Combo1", "150");
     await page.focus("#Combo1");
     await page.keyboard.press("Control+a");
     await page.keyboard.press("Control+c");
     await page.waitForFunction(async () => (await navigator.clipboard.readText()) === "150");
+    const shown = await page.inputValue("#Text3");
+    await page.focus("#Text3");
+    await page.keyboard.press("Control+a");
+    await page.keyboard.press("Control+c");
+    await page.waitForFunction(async (text) => (await navigator.clipboard.readText()) === text, shown);
     await close(page);
   });
 });

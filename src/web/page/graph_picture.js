@@ -6,6 +6,9 @@
 const GRAPH_WIDTH = 801;
 const GRAPH_HEIGHT = 481;
 const LONG_PRESS_MS = 500;
+// The boxes and the label that lie over gamen's drawing, and what clips them to its place.
+const OVER_GAMEN = ".picture > .textbox, .picture > .label, .picture-layer > .textbox, .picture-layer > .label";
+const GAMEN_CLIP = ".picture, .picture-layer";
 const FULL_SCREEN = "全画面";
 const LEAVE_FULL_SCREEN = "全画面を終了";
 
@@ -38,12 +41,14 @@ Object.assign(page, {
       context.lineTo(at("x2"), at("y2"));
       context.stroke();
     }
-    const gamen = this.elements.get("gamen");
-    for (const child of gamen.children) {
-      if (child === drawing || child.tagName.toLowerCase() === "svg") continue;
-      const box = [child.offsetLeft, child.offsetTop, child.offsetWidth, child.offsetHeight];
+    // Placed by where they show: a box over gamen may lie in a layer of gamen's place.
+    const graph = this.elements.get("gamen").getBoundingClientRect();
+    for (const element of this.stage.querySelectorAll(OVER_GAMEN)) {
+      const r = element.getBoundingClientRect();
+      const box = [(r.left - graph.left) / this.scale, (r.top - graph.top) / this.scale,
+                   element.offsetWidth, element.offsetHeight];
       if (box[0] >= GRAPH_WIDTH || box[1] >= GRAPH_HEIGHT || box[0] + box[2] <= 0 || box[1] + box[3] <= 0) continue;
-      this.paintBox(context, child, box.map((v) => v * k), k);
+      this.paintBox(context, element, box.map((v) => v * k), k);
     }
     return picture;
   },
@@ -189,9 +194,11 @@ Object.assign(page, {
     if (!(event.ctrlKey || event.metaKey) || event.altKey || event.key.toLowerCase() !== "c") return false;
     const focused = document.activeElement;
     if (focused?.tagName !== "INPUT" || focused.type !== "text") return true;
-    const gamen = this.elements.get("gamen");
-    if (!gamen.contains(focused)) return false;
-    return focused.offsetTop >= GRAPH_HEIGHT || focused.offsetLeft >= GRAPH_WIDTH;
+    const clip = focused.closest(GAMEN_CLIP);
+    if (!clip) return false;
+    const box = focused.getBoundingClientRect(), shown = clip.getBoundingClientRect();
+    const seen = box.right > shown.left && box.left < shown.right && box.bottom > shown.top && box.top < shown.bottom;
+    return !seen;
   },
 
   buildGraphTools() {
