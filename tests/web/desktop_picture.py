@@ -3,6 +3,7 @@
 the page is held against. Runs the program under a private Xvfb (tests/e2e/xsession.py).
 Usage: desktop_picture.py PROGRAM OUT.png"""
 import sys
+import time
 from pathlib import Path
 
 sys.dont_write_bytecode = True
@@ -22,7 +23,7 @@ def main():
             if current == previous:
                 break
             previous = current
-            __import__("time").sleep(0.2)
+            time.sleep(0.2)
         session.save_screenshot(out)
 
 

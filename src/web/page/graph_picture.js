@@ -59,20 +59,13 @@ Object.assign(page, {
     context.fillRect(x, y, w, h);
     if (element.classList.contains("textbox"))
       context.drawImage(this.textBoxEdges(element.offsetWidth, element.offsetHeight), x, y, w, h);
-    const edges = [["Top", x, y, w, 0], ["Left", x, y, 0, h], ["Bottom", x, y + h, w, 0], ["Right", x + w, y, 0, h]];
-    for (const [side, ex, ey, ew, eh] of edges) {
-      const line = parseFloat(style[`border${side}Width`]) * k;
-      if (!line) continue;
-      context.fillStyle = style[`border${side}Color`];
-      context.fillRect(side === "Right" ? ex - line : ex, side === "Bottom" ? ey - line : ey, ew || line, eh || line);
-    }
     const text = element.value ?? element.textContent;
     context.fillStyle = style.color;
     context.font = `${style.fontWeight} ${parseFloat(style.fontSize) * k}px ${FONT}`;
     context.textBaseline = "middle";
     const right = style.textAlign === "right" || style.textAlign === "end";
     context.textAlign = right ? "right" : "left";
-    const inset = (parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft)) * k;
+    const inset = parseFloat(style.paddingLeft) * k;
     context.save();
     context.beginPath();
     context.rect(x, y, w, h);
