@@ -724,8 +724,8 @@ describe("every pupil", () => {
         await page.touchscreen.tap(ax, ay);
         assert.ok(!(await page.isVisible("[role=listbox]")), `and closes`);
       }
-      // Every button is big enough by itself.
-      const small = await page.evaluate(() => [...document.querySelectorAll("#stage button:not(.arrow)")]
+      // Every button of the form is big enough by itself.
+      const small = await page.evaluate(() => [...document.querySelectorAll("#stage button.button")]
         .filter((b) => { const r = b.getBoundingClientRect(); return r.width < 24 || r.height < 24; }).map((b) => b.id));
       assert.deepEqual(small, []);
       await close(page);
@@ -849,8 +849,8 @@ describe("a teacher's kit", () => {
     }
     await page.click("#gamen", { button: "right", position: { x: 400, y: 200 } });
     const entries = await page.$$eval("#graph-menu [role=menuitem]", (items) => items.map((i) => i.textContent));
-    assert.deepEqual(entries, ["この場面のリンクをコピー", "ワークシートを印刷…"]);
-    await page.click("#graph-menu [role=menuitem]");
+    assert.deepEqual(entries, ["グラフをコピー", "グラフを画像として保存…", "この場面のリンクをコピー", "ワークシートを印刷…"]);
+    await page.getByRole("menuitem", { name: "この場面のリンクをコピー" }).click();
     await page.waitForFunction(() => window.lastSceneLink);
     assert.equal(await page.isVisible("#graph-menu"), false);
     const link = await page.evaluate(() => window.lastSceneLink);

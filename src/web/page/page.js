@@ -598,6 +598,8 @@ const page = {
   },
   loaded() {
     this.buildGraphMenu();
+    this.buildGraphTools();
+    this.drawDesktopLook();
     this.buildWorksheet();
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
