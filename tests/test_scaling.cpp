@@ -391,6 +391,25 @@ private slots:
         QCOMPARE(changedDevicePixels(resized.window, started.window), QList<QPoint>{});
     }
 
+    // A long entry typed into the speed box still scrolls to show the cursor: with the cursor
+    // at the start, the start shows; at the end, the end.
+    void longEntryScrollsToTheCursor() {
+        LessonFixture f;
+        QLineEdit& field = *f.form.ui().Combo1->lineEdit();
+        field.setText(QStringLiteral("12345678"));
+        const auto inkOf = [&field] {
+            const QImage shot = grabbed(&field);
+            return *inkBox(shot, inkOn(field.palette().color(QPalette::Base)));
+        };
+        field.setCursorPosition(0);
+        const QRect atStart = inkOf();
+        field.setCursorPosition(8);
+        const QRect atEnd = inkOf();
+        QVERIFY2(atStart.left() >= 0 && atStart.left() <= 3, qPrintable(QString::number(atStart.left())));
+        QVERIFY2(atEnd.right() >= field.width() - 6, qPrintable(QStringLiteral("%1 of %2, start at %3").arg(atEnd.right()).arg(field.width()).arg(atStart.left())));
+        QVERIFY(atStart.left() > atEnd.left());
+    }
+
     // The frames flat in their BackColor, edge to edge, beside and below their buttons.
     void frameBodiesFlat_data() {
         QTest::addColumn<double>("scale");

@@ -37,7 +37,9 @@ private:
         // As Qt measures the text when it decides whether to scroll.
         const int used = static_cast<int>(std::lround(QFontMetricsF(box_.font()).horizontalAdvance(box_.displayText()))) + 1;
         QMargins wanted = base_;
-        if (const int lacking = used - room; lacking > 0) {
+        // With the cursor elsewhere (someone editing a long entry), Qt scrolls to show it.
+        const bool cursorAtEnd = box_.cursorPosition() == box_.text().size();
+        if (const int lacking = used - room; lacking > 0 && cursorAtEnd) {
             // Where Qt's scroll to the end puts the text: its end at the room's right edge,
             // where right-aligned text that fits ends a pixel short of it.
             const int right = box_.alignment() & Qt::AlignRight ? 1 : 0;
