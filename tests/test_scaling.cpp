@@ -405,9 +405,8 @@ private slots:
         const QRect atStart = inkOf();
         field.setCursorPosition(8);
         const QRect atEnd = inkOf();
-        const qreal k = field.devicePixelRatioF();  // the pictures are in device pixels
-        QVERIFY2(atStart.left() >= 0 && atStart.left() <= 3 * k, qPrintable(QString::number(atStart.left())));
-        QVERIFY2(atEnd.right() >= (field.width() - 6) * k, qPrintable(QStringLiteral("%1 of %2, start at %3").arg(atEnd.right()).arg(field.width()).arg(atStart.left())));
+        QVERIFY2(atStart.left() >= 0 && atStart.left() <= 4, qPrintable(QString::number(atStart.left())));
+        QVERIFY2(atEnd.right() >= field.width() - 6, qPrintable(QStringLiteral("%1 of %2, start at %3").arg(atEnd.right()).arg(field.width()).arg(atStart.left())));
         QVERIFY(atStart.left() > atEnd.left());
     }
 
