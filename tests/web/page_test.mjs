@@ -728,6 +728,17 @@ describe("every pupil", () => {
       const small = await page.evaluate(() => [...document.querySelectorAll("#stage button.button")]
         .filter((b) => { const r = b.getBoundingClientRect(); return r.width < 24 || r.height < 24; }).map((b) => b.id));
       assert.deepEqual(small, []);
+      // The page's full-screen control answers in the free band under 終  了, to its edges.
+      const band = await page.evaluate(() => {
+        const button = document.getElementById("fullscreen");
+        const r = button.getBoundingClientRect();
+        const scale = r.height / 18;
+        const top = r.top - 4 * scale + 1, bottom = r.bottom + 3 * scale - 1, x = r.left + r.width / 2;
+        return { hit: [top, bottom].map((y) => document.elementFromPoint(x, y) === button),
+                 height: bottom - top + 2 };
+      });
+      assert.deepEqual(band.hit, [true, true]);
+      if (width > height) assert.ok(band.height >= 24, `the band is ${band.height} CSS px high`);
       await close(page);
     });
   }
