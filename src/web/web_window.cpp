@@ -76,7 +76,7 @@ EM_JS(void, pts_set_enabled, (const char* name, int enabled), {
 EM_JS(void, pts_focus, (const char* name), { Module.page.focus(UTF8ToString(name)); });
 EM_JS(double, pts_device_scale, (), { return Module.page.deviceScale(); });
 EM_JS(void, pts_show_pixels, (const std::uint8_t* pixels, int width, int height, int x, int y, int w, int h), {
-    Module.page.showPixels(HEAPU8, pixels, width, height, x, y, w, h);
+    Module.page.showPixels(function() { return HEAPU8; }, pixels, width, height, x, y, w, h);
 });
 // The text's coverage, rasterised by the browser with the page's font: a buffer of
 // width × height bytes that the module frees.

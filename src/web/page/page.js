@@ -17,6 +17,28 @@ function cssColour(bgr) {
   return `rgb(${bgr & 255}, ${(bgr >>> 8) & 255}, ${(bgr >>> 16) & 255})`;
 }
 const DEFAULT_COLOUR = 0xffffffff;
+// A wait's timer is set this much before its deadline, since timers fire up to about a
+// millisecond late; messages to the page itself, which no browser clamps, cover the rest.
+const TIMER_LEAD_MS = 1.5;
+
+// A timer that a hidden tab does not slow down: a worker's. Browsers throttle the timers of a
+// hidden page to one a second, but not those of its workers. Without workers (or where a
+// blob may not start one) the page's own timer serves.
+function backgroundTimer(onTime) {
+  try {
+    const source = "onmessage = (event) => setTimeout(() => postMessage(event.data.alarm), event.data.delay);";
+    const worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+    let failed = false;
+    worker.onerror = () => { failed = true; };
+    worker.onmessage = (event) => onTime(event.data);
+    return (delay, alarm) => {
+      if (failed) setTimeout(() => onTime(alarm), delay);
+      else worker.postMessage({ delay, alarm });
+    };
+  } catch {
+    return (delay, alarm) => setTimeout(() => onTime(alarm), delay);
+  }
+}
 
 const page = {
   stage: document.getElementById("stage"),
@@ -31,6 +53,18 @@ const page = {
   combo: null,
   stepFocus: null,
   wakeChannel: new MessageChannel(),
+  // The pending deadline of the pump's sleep: its number (an older timer's wake is stale) and
+  // its time on performance.now(), the module's clock.
+  alarm: 0,
+  deadline: 0,
+  alarmChannel: new MessageChannel(),
+  timer: null,
+  // What the lesson changed since the last frame: the module writes at the lesson's pace, the
+  // page shows it at the display's, once a frame (see present).
+  changes: { texts: new Map(), places: new Map(), lines: new Map(), gamen: null },
+  frameRequested: false,
+  captionsToFit: [],
+  coverageCache: new Map(),
 
   // --- building the window -------------------------------------------------------------
   addControl(c) {
@@ -119,20 +153,27 @@ const page = {
       input.tabIndex = c.tabIndex + 1;
     }
     parent.appendChild(outer);
-    if (kind === "button") this.fitCaption(outer, outer.clientWidth);
-    if (kind === "label") this.fitCaption(outer, c.width);
+    if (kind === "button" || kind === "label") this.captionsToFit.push({ element: outer, width: kind === "label" ? c.width : null });
     this.elements.set(c.name, outer);
     this.inputs.set(c.name, input || outer);
   },
 
   // A caption wider than its control is set a little smaller until it fits, as on the
   // desktop ("Ａさん・Ｂさん" at 9.75 points in a button 81 pixels wide, "位　　 置" before
-  // its check box).
-  fitCaption(element, width) {
-    let size = parseFloat(getComputedStyle(element).fontSize);
-    while (element.scrollWidth > width && size > 6) {
-      size -= 0.5;
-      element.style.fontSize = `${size}px`;
+  // its check box). Once the window is built, and all captions in rounds: each round writes
+  // every size before it measures, so the page lays out once a round, not once a control.
+  fitCaptions() {
+    let fitting = this.captionsToFit.map(({ element, width }) => ({
+      element, width: width ?? element.clientWidth, size: parseFloat(getComputedStyle(element).fontSize),
+    }));
+    this.captionsToFit = [];
+    for (;;) {
+      fitting = fitting.filter((c) => c.element.scrollWidth > c.width && c.size > 6);
+      if (!fitting.length) return;
+      for (const c of fitting) {
+        c.size -= 0.5;
+        c.element.style.fontSize = `${c.size}px`;
+      }
     }
   },
 
@@ -208,24 +249,20 @@ const page = {
 
   // --- what the lesson does to its controls ----------------------------------------------
   setText(name, text) {
-    const input = this.inputs.get(name);
-    input.value = text;
-    // A number text's leading blank may not fit a narrow box: its digits show, as on the
-    // desktop (" 80" in the time label).
-    if (input.style.textAlign === "right") input.scrollLeft = input.scrollWidth;
+    this.changes.texts.set(name, text);
+    this.requestFrame();
   },
-  text(name) { return this.inputs.get(name).value; },
+  text(name) { return this.changes.texts.get(name) ?? this.inputs.get(name).value; },
   move(name, left, top) {
-    const element = this.elements.get(name);
-    if (!Number.isNaN(left)) element.style.left = `${left}px`;
-    if (!Number.isNaN(top)) element.style.top = `${top}px`;
+    const place = this.changes.places.get(name) ?? { left: NaN, top: NaN };
+    if (!Number.isNaN(left)) place.left = left;
+    if (!Number.isNaN(top)) place.top = top;
+    this.changes.places.set(name, place);
+    this.requestFrame();
   },
   setLine(name, x1, y1, x2, y2) {
-    const line = this.lines.get(name);
-    line.setAttribute("x1", x1);
-    line.setAttribute("y1", y1);
-    line.setAttribute("x2", x2);
-    line.setAttribute("y2", y2);
+    this.changes.lines.set(name, [x1, y1, x2, y2]);
+    this.requestFrame();
   },
   isChecked(name) { return this.inputs.get(name).checked; },
   setEnabled(name, enabled) {
@@ -265,15 +302,32 @@ const page = {
   sleep(maxBlockMs, wakeUp) {
     // When the module last began to wait for the next event, for the benchmarks.
     if (maxBlockMs < 0) this.waitingSince = performance.now();
-    let timer = null;
     const wake = () => {
       if (this.sleeper !== wake) return;
       this.sleeper = null;
-      if (timer !== null) clearTimeout(timer);
+      ++this.alarm;  // the deadline's timer and messages, if any, are stale now
       wakeUp();
     };
     this.sleeper = wake;
-    if (maxBlockMs >= 0) timer = setTimeout(wake, maxBlockMs);
+    if (maxBlockMs >= 0) this.wakeAt(performance.now() + maxBlockMs);
+  },
+  // Wakes the sleeper at the deadline, neither early nor clamped: a page's timer set from a
+  // timer's callback waits at least 4 ms, and a hidden page's timers fire once a second.
+  wakeAt(deadline) {
+    this.deadline = deadline;
+    const alarm = ++this.alarm;
+    const lead = deadline - performance.now() - TIMER_LEAD_MS;
+    if (lead > 0) {
+      this.timer ??= backgroundTimer((alarm) => this.approachDeadline(alarm));
+      this.timer(lead, alarm);
+    } else {
+      this.approachDeadline(alarm);
+    }
+  },
+  approachDeadline(alarm) {
+    if (alarm !== this.alarm || !this.sleeper) return;
+    if (performance.now() >= this.deadline) this.sleeper();
+    else this.alarmChannel.port2.postMessage(alarm);
   },
   nudge() {
     if (this.sleeper) this.wakeChannel.port2.postMessage(0);
@@ -287,20 +341,95 @@ const page = {
     const left = (width - FORM_WIDTH * this.scale) / 2;
     const top = (height - FORM_HEIGHT * this.scale) / 2;
     this.stage.style.transform = `translate(${left}px, ${top}px) scale(${this.scale})`;
+    // Printed text is rasterised afresh at the new scale; the old sizes are not needed again.
+    this.coverageCache.clear();
     // gamen is drawn afresh at the new scale at the next pump.
     this.nudge();
   },
   deviceScale() { return this.scale * (window.devicePixelRatio || 1); },
+  // gamen's changed area, in the module's buffer: kept until the next frame, united with
+  // what changes before it. `heap` gives the module's memory as it is then, since the memory
+  // may grow in between.
   showPixels(heap, pointer, width, height, x, y, w, h) {
+    const last = this.changes.gamen;
+    if (last && last.pointer === pointer && last.width === width && last.height === height) {
+      const right = Math.max(last.x + last.w, x + w), bottom = Math.max(last.y + last.h, y + h);
+      last.x = Math.min(last.x, x);
+      last.y = Math.min(last.y, y);
+      last.w = right - last.x;
+      last.h = bottom - last.y;
+    } else {
+      this.changes.gamen = { pointer, width, height, x, y, w, h };
+    }
+    this.heap = heap;
+    this.requestFrame();
+  },
+  requestFrame() {
+    if (this.frameRequested) return;
+    this.frameRequested = true;
+    requestAnimationFrame(() => this.present());
+  },
+  // Writes what the lesson changed since the last frame: every write first, then the one
+  // read that right-aligned boxes need, so the page lays out once a frame.
+  present() {
+    this.frameRequested = false;
+    const { texts, places, lines } = this.changes;
+    const rightAligned = [];
+    for (const [name, text] of texts) {
+      const input = this.inputs.get(name);
+      input.value = text;
+      if (input.style.textAlign === "right") rightAligned.push(input);
+    }
+    for (const [name, { left, top }] of places) {
+      const style = this.elements.get(name).style;
+      if (!Number.isNaN(left)) style.left = `${left}px`;
+      if (!Number.isNaN(top)) style.top = `${top}px`;
+    }
+    for (const [name, [x1, y1, x2, y2]] of lines) {
+      const line = this.lines.get(name);
+      line.setAttribute("x1", x1);
+      line.setAttribute("y1", y1);
+      line.setAttribute("x2", x2);
+      line.setAttribute("y2", y2);
+    }
+    texts.clear();
+    places.clear();
+    lines.clear();
+    this.presentGamen();
+    // A number text's leading blank may not fit a narrow box: its digits show, as on the
+    // desktop (" 80" in the time label).
+    for (const input of rightAligned) input.scrollLeft = input.scrollWidth;
+  },
+  presentGamen() {
+    const changed = this.changes.gamen;
+    if (!changed) return;
+    this.changes.gamen = null;
+    const { pointer, width, height } = changed;
+    let { x, y, w, h } = changed;
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.canvas.width = width;
       this.canvas.height = height;
       x = 0; y = 0; w = width; h = height;
     }
-    const image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
+    // A view of the module's buffer, no copy: made again only when the buffer moves.
+    const buffer = this.heap().buffer;
+    let image = this.gamenImage;
+    if (!image || image.data.buffer !== buffer || image.data.byteOffset !== pointer || image.width !== width || image.height !== height) {
+      image = this.gamenImage = new ImageData(new Uint8ClampedArray(buffer, pointer, width * height * 4), width, height);
+    }
     this.context.putImageData(image, 0, 0, x, y, w, h);
   },
+  // The same labels are printed at every reset: each is rasterised once per size.
   textCoverage(text, pixelSize) {
+    const key = `${pixelSize} ${text}`;
+    let coverage = this.coverageCache.get(key);
+    if (!coverage) {
+      coverage = this.rasteriseText(text, pixelSize);
+      this.coverageCache.set(key, coverage);
+    }
+    return coverage;
+  },
+  rasteriseText(text, pixelSize) {
     if (!this.textContext) {
       this.textCanvas = document.createElement("canvas");
       this.textContext = this.textCanvas.getContext("2d", { willReadFrequently: true });
@@ -328,10 +457,13 @@ const page = {
 
   // --- start and end -----------------------------------------------------------------------
   loaded() {
+    this.fitCaptions();
+    this.present();
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
   },
   ended() {
+    this.present();
     this.over = true;
     this.queue.length = 0;
     document.body.dataset.state = "ended";
@@ -342,6 +474,7 @@ const page = {
 };
 
 page.wakeChannel.port1.onmessage = () => { if (page.sleeper) page.sleeper(); };
+page.alarmChannel.port1.onmessage = (event) => page.approachDeadline(event.data);
 
 // Key preview: the window's KeyDown sees every key before the control with the focus, which
 // then gets it too.
