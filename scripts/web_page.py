@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Puts the browser build's page together: the page's font cut down to the characters the
-lesson shows or can be typed into its boxes, its styles and scripts, and the module's script,
-all in one HTML file."""
+lesson shows or can be typed into its boxes, its styles and scripts, the module's script and
+its WebAssembly, all in one HTML file."""
 import argparse
 import base64
 import io
@@ -102,6 +102,7 @@ def font_subset():
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--script", required=True)
+    parser.add_argument("--wasm", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
 
@@ -111,11 +112,12 @@ def main():
     page_js = (PAGE / "page.js").read_text(encoding="utf-8")
     licence = LICENCE.read_text(encoding="utf-8").replace("--", "- -")
     font = base64.b64encode(font_subset()).decode("ascii")
+    wasm = base64.b64encode(pathlib.Path(args.wasm).read_bytes()).decode("ascii")
 
     html = (PAGE / "page.html").read_text(encoding="utf-8")
     for key, value in [("@FONT_LICENCE@", licence), ("@FONT@", font),
                        ("@CSS@", (PAGE / "page.css").read_text(encoding="utf-8")),
-                       ("@PAGE_JS@", page_js), ("@LESSON_JS@", lesson_js)]:
+                       ("@PAGE_JS@", page_js), ("@WASM@", wasm), ("@LESSON_JS@", lesson_js)]:
         html = html.replace(key, value, 1)
     pathlib.Path(args.out).write_text(html, encoding="utf-8")
 

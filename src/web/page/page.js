@@ -24,6 +24,19 @@ const TIMER_LEAD_MS = 1.5;
 // A timer that a hidden tab does not slow down: a worker's. Browsers throttle the timers of a
 // hidden page to one a second, but not those of its workers. Without workers (or where a
 // blob may not start one) the page's own timer serves.
+// Compiled as it streams in, off the page's thread, where the engine fetches data: URLs and
+// compiles streams; decoded and compiled in one piece elsewhere.
+async function compileWebAssembly(url) {
+  try {
+    return await WebAssembly.compileStreaming(fetch(url));
+  } catch {
+    const text = atob(url.slice(url.indexOf(",") + 1));
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return WebAssembly.compile(bytes);
+  }
+}
+
 function backgroundTimer(onTime) {
   try {
     const source = "onmessage = (event) => setTimeout(() => postMessage(event.data.alarm), event.data.delay);";
@@ -167,13 +180,21 @@ const page = {
       element, width: width ?? element.clientWidth, size: parseFloat(getComputedStyle(element).fontSize),
     }));
     this.captionsToFit = [];
+    // The first round starts near the size that fits, since a caption's width follows its
+    // size: from there on down by half pixels, to the largest size that fits.
+    let first = true;
     for (;;) {
-      fitting = fitting.filter((c) => c.element.scrollWidth > c.width && c.size > 6);
+      fitting = fitting.filter((c) => {
+        c.overflow = c.element.scrollWidth / c.width;
+        return c.overflow > 1 && c.size > 6;
+      });
       if (!fitting.length) return;
       for (const c of fitting) {
-        c.size -= 0.5;
+        const estimate = Math.ceil((2 * c.size) / c.overflow) / 2;
+        c.size = first ? Math.max(6, Math.min(c.size - 0.5, estimate)) : c.size - 0.5;
         c.element.style.fontSize = `${c.size}px`;
       }
+      first = false;
     }
   },
 
@@ -456,6 +477,17 @@ const page = {
   },
 
   // --- start and end -----------------------------------------------------------------------
+  // The module's WebAssembly compiles while the rest of the page is parsed and its font loads;
+  // the module starts once both are ready, since the graph prints its labels with the font.
+  startModule(wasmUrl) {
+    const compiled = compileWebAssembly(wasmUrl);
+    const fontReady = document.fonts.load(`16px ${FONT}`, "０").catch(() => {});
+    Module.instantiateWasm = (imports, receiveInstance) => {
+      Promise.all([compiled, fontReady])
+        .then(([module]) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)));
+      return {};
+    };
+  },
   loaded() {
     this.fitCaptions();
     this.present();
