@@ -5,6 +5,7 @@ its WebAssembly, all in one HTML file."""
 import argparse
 import base64
 import io
+import os
 import pathlib
 import re
 
@@ -95,6 +96,9 @@ def font_subset():
     os2.fsSelection |= 1 << 7  # USE_TYPO_METRICS
     out = io.BytesIO()
     font.flavor = "woff2"
+    # The same sources give the same page: the font's "modified" stamp is SOURCE_DATE_EPOCH
+    # where it is set, otherwise the installed font's own, never the time of the build.
+    font.recalcTimestamp = "SOURCE_DATE_EPOCH" in os.environ
     font.save(out)
     return out.getvalue()
 

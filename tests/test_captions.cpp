@@ -11,6 +11,7 @@
 #include "core/form/layout.h"
 
 #include <QFontInfo>
+#include <QRawFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +26,33 @@ QString fontSetup() {
 }
 
 QString captionOf(const lesson::layout::Control& row) { return QString::fromUtf16(row.caption); }
+
+// Every family name that the font's own name table gives, in every language: fontconfig
+// reports the one of the locale (「IPA Pゴシック」 under a Japanese one), so one spelling
+// would make the test depend on the machine.
+QStringList familyNames(const QFont& font) {
+    const QByteArray table = QRawFont::fromFont(font).fontTable("name");
+    const auto word = [&table](qsizetype at) {
+        return at + 2 <= table.size() ? quint16(quint8(table[at]) << 8 | quint8(table[at + 1])) : quint16(0);
+    };
+    const quint16 count = word(2), strings = word(4);
+    QStringList names;
+    for (quint16 i = 0; i < count; ++i) {
+        const qsizetype record = 6 + 12 * qsizetype(i);
+        const quint16 platform = word(record), nameId = word(record + 6);
+        if (nameId != 1 && nameId != 16) continue;  // the family and the typographic family
+        const QByteArray text = table.mid(strings + word(record + 10), word(record + 8));
+        if (platform == 0 || platform == 3) {  // UTF-16, big-endian
+            QString name;
+            for (qsizetype at = 0; at + 1 < text.size(); at += 2)
+                name += QChar(quint16(quint8(text[at]) << 8 | quint8(text[at + 1])));
+            names << name;
+        } else if (platform == 1) {
+            names << QString::fromLatin1(text);
+        }
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -55,7 +83,9 @@ private slots:
             return;
         }
         QCOMPARE(advice, QString());
-        QCOMPARE(family, fontSetup() == "noto" ? QString("Noto Sans CJK JP") : QString("IPAPGothic"));
+        const QStringList names = familyNames(lesson::lessonFont(12));
+        const QString expected = fontSetup() == "noto" ? QString("Noto Sans CJK JP") : QString("IPAPGothic");
+        QVERIFY2(names.contains(expected), qPrintable(family + " is named " + names.join(", ")));
     }
 
     // No caption is wider than the room its box leaves it, and no box has been widened.

@@ -62,6 +62,8 @@ public:
     bool isChecked(CheckBox) const override { return false; }
     std::u16string combo1Text() const override { return speed; }
     void setEnabled(StepButton button, bool on) override { enabled[static_cast<int>(button)] = on; }
+    bool hasFocus(StepButton) const override { return false; }
+    void focus(StepButton) override {}
     void focusText5() override {}
 };
 

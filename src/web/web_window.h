@@ -1,5 +1,5 @@
-// The lesson's window in the page: the layout table built as DOM elements on a 1023 × 618
-// stage that the page scales to the browser window, `gamen` as a pixel buffer copied to a
+// The lesson's window in the page: the layout table built as DOM elements on a stage of the
+// form's size, fitted to the browser window, `gamen` as a pixel buffer copied to a
 // <canvas>, and the lesson's handlers bound to the events that the page queues.
 #pragma once
 
@@ -29,11 +29,16 @@ public:
     bool isChecked(CheckBox box) const override;
     std::u16string combo1Text() const override;
     void setEnabled(StepButton button, bool enabled) override;
+    bool hasFocus(StepButton button) const override;
+    void focus(StepButton button) override;
     void focusText5() override;
 
 private:
     void buildFromLayout();
     void dispatch(const PageEvent& event);
+    // Fits the stage to the browser window (the form's largest scale, centred) and returns the
+    // device pixels per form pixel that gamen is drawn at.
+    static double fitStage();
     // Puts gamen's changed pixels on the canvas, drawing the buffer afresh first when the
     // stage's scale or the screen's pixel ratio changed.
     void showGamen();

@@ -90,7 +90,12 @@ for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.1; done
 [[ -s $scratch/display ]] || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
 export DISPLAY=:$(head -n1 "$scratch/display")
 
-env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR "$root/usr/bin/park-to-station" >"$scratch/program.log" 2>&1 &
+# The program as a user starts it, but on this server alone: nothing of the caller's session
+# (a Wayland compositor, a session bus, Qt's scaling) and a home of its own.
+mkdir -m 700 "$scratch/home" "$scratch/runtime"
+env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" LANG=C.UTF-8 \
+    DBUS_SESSION_BUS_ADDRESS=disabled: ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
+    "$root/usr/bin/park-to-station" >"$scratch/program.log" 2>&1 &
 program_pid=$!
 window=
 for _ in $(seq 300); do

@@ -7,6 +7,7 @@ and reads what shows from screenshots. Exit status 0 when the scenario holds.
 """
 
 import os
+import pathlib
 import signal
 import sys
 import tempfile
@@ -31,6 +32,7 @@ EMPTY_GRAPH = [
 
 # Points on A's line, minute t at (70 + 8t, 100 + 4t), chosen off the grid lines.
 A_LINE = [(5, (110, 120)), (25, (270, 200)), (45, (430, 280)), (75, (670, 400))]
+A_LAST_SEGMENT_MIDDLE = (706, 418)  # minute 79.5, drawn in the run's last minute
 OFF_A_LINE = [(270, 300), (670, 200)]
 
 # Outside every control, seen in the window: only the window colour shows there.
@@ -155,6 +157,13 @@ def gamen_on_screen(session):
     return [[shot.pixel(x0 + x, y0 + y) for x in range(GAMEN_SIZE[0])] for y in range(GAMEN_SIZE[1])]
 
 
+def gamen_bytes(shot):
+    x0, y0 = GAMEN_ORIGIN
+    rows = (shot.pixels[((y0 + y) * shot.width + x0) * 3:((y0 + y) * shot.width + x0 + GAMEN_SIZE[0]) * 3]
+            for y in range(GAMEN_SIZE[1]))
+    return b"".join(rows)
+
+
 def check_shows_gamen(picture, on_screen, what):
     check((picture.width, picture.height) == GAMEN_SIZE,
           f"{what} is {picture.width}x{picture.height}, the graph is {GAMEN_SIZE[0]}x{GAMEN_SIZE[1]}")
@@ -164,13 +173,28 @@ def check_shows_gamen(picture, on_screen, what):
                          f"first at {differing[:3]}")
 
 
+def wait_for_run_end(session, last_marks, timeout, what):
+    """Until the run has ended: the marks of its last minute show (a minute's updates are
+    painted together), and then gamen no longer changes."""
+    wait_for(session, lambda shot: all(is_dark(gamen_pixel(shot, point)) for point in last_marks), timeout,
+             f"the last minute of {what}")
+    previous = gamen_bytes(session.screenshot())
+    while True:
+        time.sleep(0.2)
+        now = gamen_bytes(session.screenshot())
+        if now == previous:
+            return
+        check(session.process.poll() is None, f"the program exited at the end of {what}")
+        previous = now
+
+
 def run_with_indicators(session):
     for box in ("iti", "atai2", "jikan", "atai"):
         session.click(box)
     session.type_speed("10")
     session.click("ab1")
-    # B's line reaches its end at minute 63; the time value then stands at 80.
-    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 15, "the whole run")
+    # The run ends at minute 80 with A's segment from minute 79; B's line ended at minute 63.
+    wait_for_run_end(session, [A_LAST_SEGMENT_MIDDLE], 60, "the run of A and B")
 
 
 def copied_picture(session):
@@ -217,13 +241,15 @@ def scenario_save_graph(session):
     wait_until(lambda: os.path.exists(path), 10, "the saved file")
     session.key("ctrl+c")
     copied = ppm_of(copied_picture(session))
-    check(sorted(os.listdir(folder)) == [SAVED_NAME], f"the folder holds {sorted(os.listdir(folder))}")
     with open(path, "rb") as saved:
         saved_picture = ppm_of(saved.read())
     check_shows_gamen(saved_picture, on_screen, "the saved picture")
     check(copied.pixels == saved_picture.pixels, "the saved picture differs from the copied one")
     session.click("end")
     expect_clean_exit(session)
+    # The lesson keeps no settings: once it has ended, its home holds the picture alone.
+    left = sorted(str(path.relative_to(folder)) for path in pathlib.Path(folder).rglob("*"))
+    check(left == [SAVED_NAME], f"after the end the home holds {left}")
 
 
 def scenario_save_graph_unwritable(session):

@@ -15,6 +15,8 @@ import sys
 import tempfile
 import time
 
+from xsession import clean_environment
+
 APP_ID = "io.github.parktostation.ParkToStation"
 CAPTION = "３.１次関数 (by Tovrin)"
 SOCKET = "pts-wayland-e2e"
@@ -42,9 +44,10 @@ def requests(log_path, interface, request):
 def run(program, scale):
     runtime = tempfile.mkdtemp(prefix="pts-wayland-")
     os.chmod(runtime, 0o700)
-    env = {key: value for key, value in os.environ.items()
-           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR")}
-    env["XDG_RUNTIME_DIR"] = runtime
+    home = os.path.join(runtime, "home")
+    os.mkdir(home)
+    # No X display: the window must be a Wayland one.
+    env = dict(clean_environment(), XDG_RUNTIME_DIR=runtime, HOME=home)
     weston = program_process = None
     try:
         weston = subprocess.Popen(

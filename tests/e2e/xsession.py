@@ -39,6 +39,21 @@ class SessionError(Exception):
     pass
 
 
+# What the tools and the program take from the caller: the rest of a desktop session (its
+# display, bus, locale, scaling, theme, input method) would change what they do.
+KEPT_VARIABLES = ("PATH", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "PYTHONDONTWRITEBYTECODE")
+
+
+def clean_environment():
+    """The environment every process of a session starts from: the caller's search path and
+    sanitizer options, a locale of our choosing (xdotool matches names in the locale's
+    encoding; the caption is UTF-8) and no session bus (Qt would autolaunch one that writes
+    into HOME and outlives the test)."""
+    env = {key: value for key, value in os.environ.items() if key in KEPT_VARIABLES}
+    env.update(LANG="C.UTF-8", LC_ALL="C.UTF-8", DBUS_SESSION_BUS_ADDRESS="disabled:")
+    return env
+
+
 def gamen_to_window(x, y):
     return x + GAMEN_ORIGIN[0], y + GAMEN_ORIGIN[1]
 
@@ -91,7 +106,7 @@ class Screenshot:
 
 def ppm_of(image_file_bytes):
     """Any image file ImageMagick reads, as a Screenshot."""
-    ppm = subprocess.run(["convert", "-", "-depth", "8", "ppm:-"], input=image_file_bytes,
+    ppm = subprocess.run(["convert", "-", "-depth", "8", "ppm:-"], input=image_file_bytes, env=clean_environment(),
                          capture_output=True, timeout=30, check=True).stdout
     return Screenshot(ppm)
 
@@ -175,10 +190,8 @@ class LessonSession:
         self.display = ":" + number
 
     def _environment(self):
-        env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
-                   XDG_RUNTIME_DIR=self._runtime_dir)
-        env.pop("WAYLAND_DISPLAY", None)
-        return env
+        return dict(clean_environment(), DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
+                    XDG_RUNTIME_DIR=self._runtime_dir)
 
     def _start_program(self):
         self.process = subprocess.Popen([self.program, *self.arguments],

@@ -1,6 +1,8 @@
 #include "core/form/layout.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace lesson::layout {
 
@@ -13,7 +15,7 @@ constexpr std::uint32_t blue = 0x00FF0000;
 constexpr std::uint32_t paleGreen = 0x0080FF80;
 constexpr std::uint32_t automaticYellow = 0x0080FFFF;
 constexpr std::uint32_t manualCyan = 0x00FFFF00;
-constexpr std::uint32_t graphBack = 0x00C0FFFF;
+constexpr std::uint32_t graphBack = gamenBackColour;
 
 using enum Kind;
 
@@ -68,7 +70,7 @@ constexpr std::array lineRows = {
 
 constexpr std::array<const char16_t*, 6> comboRows = {u"10", u"50", u"100", u"150", u"200", u"250"};
 
-constexpr Window windowRow{u"３.１次関数 (by Tovrin)", green, 15345, 9270};
+constexpr Window windowRow{u"３.１次関数 (by Tovrin)", green, formClientWidth, formClientHeight};
 
 constexpr std::array accessibleRows = {
     // The check boxes' stored captions ("Check1", ...) are never shown; the labels beside them
@@ -110,5 +112,61 @@ std::span<const Control> controls() { return controlRows; }
 std::span<const Line> lines() { return lineRows; }
 std::span<const char16_t* const> comboItems() { return comboRows; }
 std::span<const Accessible> accessibleTexts() { return accessibleRows; }
+
+const Control& control(std::string_view name) {
+    for (const Control& row : controlRows)
+        if (name == row.name) return row;
+    std::abort();  // not a control of the layout: a programming error
+}
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Label: return "label";
+    case Kind::TextBox: return "textbox";
+    case Kind::CommandButton: return "button";
+    case Kind::Frame: return "frame";
+    case Kind::CheckBox: return "checkbox";
+    case Kind::ComboBox: return "combo";
+    case Kind::PictureBox: break;
+    }
+    return "picture";
+}
+
+const char* name(lesson::TextBox box) {
+    switch (box) {
+    case lesson::TextBox::Text1: return "Text1";
+    case lesson::TextBox::Text2: return "Text2";
+    case lesson::TextBox::Text3: return "Text3";
+    case lesson::TextBox::Text4: break;
+    }
+    return "Text4";
+}
+
+const char* name(LineName line) {
+    switch (line) {
+    case LineName::Line3: return "Line3";
+    case LineName::Line4: return "Line4";
+    case LineName::Line5: return "Line5";
+    case LineName::Line6: break;
+    }
+    return "Line6";
+}
+
+const char* name(lesson::CheckBox box) {
+    switch (box) {
+    case lesson::CheckBox::iti: return "iti";
+    case lesson::CheckBox::atai2: return "atai2";
+    case lesson::CheckBox::jikan: return "jikan";
+    case lesson::CheckBox::atai: break;
+    }
+    return "atai";
+}
+
+const char* name(StepButton button) { return button == StepButton::tugihe ? "tugihe" : "modoru"; }
+
+double fitFactor(double width, double height) {
+    const double factor = std::min(width / formWidth, height / formHeight);
+    return factor > 0 ? factor : 1.0;
+}
 
 }  // namespace lesson::layout

@@ -2,8 +2,11 @@
 // its container (15 twips to the pixel), as each front end builds its window from it. No Qt.
 #pragma once
 
+#include "core/seam/lesson_window.h"
+
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace lesson::layout {
 
@@ -11,6 +14,12 @@ enum class Kind { Label, TextBox, CommandButton, Frame, CheckBox, ComboBox, Pict
 
 inline constexpr int twipsPerPixel = 15;
 inline constexpr std::uint32_t defaultColour = 0xFFFFFFFFu;  // keep the runtime's default
+// gamen's BackColor, which an erase stroke draws in too.
+inline constexpr std::uint32_t gamenBackColour = 0x00C0FFFF;
+
+// The window's client area, in twips; in form pixels 1023 × 618.
+inline constexpr int formClientWidth = 15345;
+inline constexpr int formClientHeight = 9270;
 
 struct Control {
     const char* name;
@@ -55,5 +64,24 @@ std::span<const char16_t* const> comboItems();
 std::span<const Accessible> accessibleTexts();
 
 inline constexpr int pixels(int twips) { return twips / twipsPerPixel; }
+
+inline constexpr int formWidth = pixels(formClientWidth);
+inline constexpr int formHeight = pixels(formClientHeight);
+
+// The row of a control by its name; the name must be the layout's.
+const Control& control(std::string_view name);
+
+// How the page names a kind of control (its CSS class).
+const char* kindName(Kind kind);
+
+// The layout's names of the controls that the lesson writes or reads.
+const char* name(TextBox box);
+const char* name(LineName line);
+const char* name(CheckBox box);
+const char* name(StepButton button);
+
+// The largest scale at which the whole form fits a window of width × height pixels; 1 for an
+// empty window, which shows nothing anyway.
+double fitFactor(double width, double height);
 
 }  // namespace lesson::layout

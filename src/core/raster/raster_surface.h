@@ -38,8 +38,6 @@ public:
     void setDeviceScale(double deviceScale);
     double deviceScale() const { return deviceScale_; }
 
-    int formWidth() const { return formWidth_; }
-    int formHeight() const { return formHeight_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // Rows of width() pixels, 4 bytes each: red, green, blue, alpha (always 255).

@@ -24,7 +24,7 @@ std::int32_t Lesson::displaySpeed() const { return nearestInt32(val(window_.comb
 
 void playAutomatically(Lesson& lesson, const Scenario& scenario) {
     lesson.reset();
-    lesson.window().focusText5();
+    lesson.focusText5();
     RunState state;
     for (const Phase& phase : scenario.phases) {
         state.beginPhase(phase);

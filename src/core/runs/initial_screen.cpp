@@ -32,8 +32,8 @@ void Lesson::reset() {
     if (ended_) return;  // after the end nothing is drawn any more
     drawgraph();
     step = 1;
-    window_.setEnabled(StepButton::tugihe, false);
-    window_.setEnabled(StepButton::modoru, false);
+    enableStepButton(StepButton::tugihe, false);
+    enableStepButton(StepButton::modoru, false);
     for (TextBox box : {TextBox::Text2, TextBox::Text3, TextBox::Text4}) window_.setTop(box, parkedTop);
     const struct {
         LineName line;

@@ -28,12 +28,47 @@ void Lesson::end() {
 
 void Lesson::tugiheClick() {
     step = 1;
-    window_.setEnabled(StepButton::tugihe, false);
+    enableStepButton(StepButton::tugihe, false);
 }
 
 void Lesson::modoruClick() {
     step = -1;
-    window_.setEnabled(StepButton::modoru, false);
+    enableStepButton(StepButton::modoru, false);
+}
+
+bool Lesson::click(std::string_view control) {
+    if (control == "end") {
+        end();
+    } else if (control == "syoki") {
+        reset();
+    } else if (control == "tugihe") {
+        tugiheClick();
+    } else if (control == "modoru") {
+        modoruClick();
+    } else {
+        for (const Scenario& scenario : scenarios()) {
+            if (control == scenario.button) {
+                run(scenario);
+                return true;
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+void Lesson::enableStepButton(StepButton button, bool enabled) {
+    if (!enabled && window_.hasFocus(button)) stepFocus_ = button;
+    window_.setEnabled(button, enabled);
+    if (enabled && stepFocus_ == button) {
+        window_.focus(button);
+        stepFocus_.reset();
+    }
+}
+
+void Lesson::focusText5() {
+    stepFocus_.reset();
+    window_.focusText5();
 }
 
 void Lesson::keyDown(std::int16_t keyCode, std::int16_t /*shift: not looked at*/) {

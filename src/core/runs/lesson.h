@@ -11,6 +11,8 @@
 #include "core/seam/platform.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace lesson {
 
@@ -37,6 +39,9 @@ public:
     void tugiheClick();
     void modoruClick();
     void keyDown(std::int16_t keyCode, std::int16_t shift);
+    // The Click of a command button by its layout name: end, syoki, tugihe, modoru or a run
+    // button. False for a name that is none of them.
+    bool click(std::string_view control);
     // The Click of `end`: every wait returns at once, every run returns at its next check,
     // nothing is drawn any more, and the platform ends the main loop.
     void end();
@@ -48,6 +53,12 @@ public:
     void pause(std::int32_t milliseconds);
     std::int32_t displaySpeed() const;  // Combo1's text, as milliseconds per minute
 
+    // Enables or disables a step button. A keyboard user who stepped with Space on one goes
+    // on stepping with it: it takes the focus back when it is enabled again.
+    void enableStepButton(StepButton button, bool enabled);
+    // SetFocus of Text5, at the start of a run: the focus is Text5's from now on.
+    void focusText5();
+
     LessonWindow& window() const { return window_; }
     Platform& platform() const { return platform_; }
 
@@ -55,6 +66,7 @@ private:
     LessonWindow& window_;
     Platform& platform_;
     bool ended_ = false;
+    std::optional<StepButton> stepFocus_;  // the step button to give the focus back to
 };
 
 }  // namespace lesson

@@ -6,25 +6,24 @@
 namespace lesson {
 
 void playManually(Lesson& lesson, const Scenario& scenario) {
-    LessonWindow& window = lesson.window();
     const Phase& phase = scenario.phases.front();
     lesson.reset();
-    window.focusText5();
+    lesson.focusText5();
     RunState state;
     state.beginPhase(phase);
     lesson.minute = phase.first;
     while (phase.first <= lesson.minute && lesson.minute <= phase.last) {
         processMinute(lesson, scenario, phase, state);
         lesson.step = 0;
-        window.setEnabled(StepButton::tugihe, true);
-        window.setEnabled(StepButton::modoru, true);
+        lesson.enableStepButton(StepButton::tugihe, true);
+        lesson.enableStepButton(StepButton::modoru, true);
         // No time-out: only a step request (or the end of the program) ends the wait.
         while (lesson.step == 0 && !lesson.ended()) lesson.platform().doEvents(-1);
         if (lesson.ended()) return;
         lesson.minute = static_cast<std::int16_t>(lesson.minute + lesson.step);
     }
-    window.setEnabled(StepButton::tugihe, false);
-    window.setEnabled(StepButton::modoru, false);
+    lesson.enableStepButton(StepButton::tugihe, false);
+    lesson.enableStepButton(StepButton::modoru, false);
 }
 
 }  // namespace lesson

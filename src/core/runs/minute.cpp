@@ -1,7 +1,7 @@
 #include "core/runs/minute.h"
 
+#include "core/form/layout.h"
 #include "core/motion/indicators.h"
-#include "core/seam/conversions.h"
 #include "core/runs/lesson.h"
 
 namespace lesson {
@@ -10,8 +10,8 @@ namespace {
 
 std::size_t slot(Traveller who) { return static_cast<std::size_t>(who); }
 
-// The background colour of gamen, as the erase stroke takes it.
-const std::int32_t eraseColour = textToInt32(u"&H00C0FFFF");
+// An erase stroke is drawn in gamen's background colour.
+constexpr auto eraseColour = static_cast<std::int32_t>(layout::gamenBackColour);
 
 void plot(Lesson& lesson, Pace pace, Traveller who, RunState& state) {
     const std::optional<TravellerPoint> point = pointOf(who, lesson.minute);

@@ -38,6 +38,11 @@ public:
 // fixed pixel layout on any screen.
 int pointsToPixels(double points);
 
+// Printed text is condensed to this share of its width: our gothic's digits are wider than the
+// original's, and condensed the metre labels printed at X 0 end left of the position axis at
+// X 69, as the layout intends.
+inline constexpr int printStretchPercent = 85;
+
 // QBColor: the colour of the 16-colour palette, &H00BBGGRR.
 std::int32_t qbColor(int index);
 

@@ -49,6 +49,10 @@ public:
     virtual std::u16string combo1Text() const = 0;
 
     virtual void setEnabled(StepButton button, bool enabled) = 0;
+    // The keyboard focus on a step button: the lesson gives it back to the button that had it
+    // when the buttons are enabled again (disabling a button moves the focus on).
+    virtual bool hasFocus(StepButton button) const = 0;
+    virtual void focus(StepButton button) = 0;
 
     // SetFocus of Text5, the box out of sight inside gamen that every run gives the focus.
     virtual void focusText5() = 0;

@@ -53,9 +53,7 @@ void Surface::render(const Operation& operation) {
     const auto& text = std::get<PrintedText>(operation);
     QFont font = this->font();
     font.setPixelSize(static_cast<int>(text.pixelSize));
-    // Our gothic's digits are wider than the original's: condensed a little, the metre labels
-    // printed at X 0 end left of the position axis at X 69, as the layout intends.
-    font.setStretch(85);
+    font.setStretch(printStretchPercent);
     painter.setFont(font);
     painter.setPen(colourFromBgr(text.bgrColour));
     const QRectF room(QPointF(text.x, text.y), QSizeF(formSize_.width() * 2.0, formSize_.height() * 2.0));

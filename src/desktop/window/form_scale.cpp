@@ -1,6 +1,5 @@
 #include "desktop/window/form_scale.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace lesson {
@@ -13,9 +12,7 @@ int scaled(double length, double factor) { return static_cast<int>(std::lround(l
 
 FormScale FormScale::fitting(QSize window) {
     FormScale scale;
-    scale.factor_ = std::min(static_cast<double>(window.width()) / formSize.width(),
-                             static_cast<double>(window.height()) / formSize.height());
-    if (!(scale.factor_ > 0)) scale.factor_ = 1.0;  // an empty window: nothing to show anyway
+    scale.factor_ = layout::fitFactor(window.width(), window.height());
     const QSize shown = scale.windowSize();
     scale.offset_ = {(window.width() - shown.width()) / 2, (window.height() - shown.height()) / 2};
     return scale;

@@ -2,6 +2,8 @@
 // The lesson always speaks form pixels; the window shows the form at scale s, centred.
 #pragma once
 
+#include "core/form/layout.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -10,10 +12,10 @@ namespace lesson {
 
 class FormScale {
 public:
-    static constexpr QSize formSize{1023, 618};
+    static constexpr QSize formSize{layout::formWidth, layout::formHeight};
 
     FormScale() = default;
-    // The largest scale at which the whole form fits the window: s = min(w / 1023, h / 618).
+    // The largest scale at which the whole form fits the window (layout::fitFactor), centred.
     static FormScale fitting(QSize window);
     // The scale s with the form centred in a window of the form's size at s.
     static FormScale of(double factor);

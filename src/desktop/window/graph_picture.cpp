@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -21,6 +22,14 @@
 namespace lesson {
 
 namespace {
+
+// The lesson keeps no settings, but Qt's own file dialog writes its history and view to
+// ~/.config/QtProject.conf when it goes. User settings in a folder that can never be made
+// (/dev/null is a file) leave that state in the dialog, for this run only.
+void keepFileDialogStateInMemory() {
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
 
 // A text box counts only where the user can see it: every run gives the focus to Text5, which
 // lies out of sight inside gamen, and the parked indicator values lie out of sight too.
@@ -69,6 +78,7 @@ void GraphPicture::copy() { QGuiApplication::clipboard()->setImage(picture()); }
 void GraphPicture::saveAs() {
     toSave_ = picture();
     if (!fileDialog_) {
+        keepFileDialogStateInMemory();
         fileDialog_ = new QFileDialog(&window_, QStringLiteral("グラフを画像として保存"));
         fileDialog_->setAcceptMode(QFileDialog::AcceptSave);
         fileDialog_->setNameFilter(QStringLiteral("PNG 画像 (*.png)"));

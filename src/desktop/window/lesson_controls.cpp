@@ -1,6 +1,7 @@
 // What the lesson writes and reads, on the window's controls: LessonWindow in form pixels.
 #include "desktop/window/main_window.h"
 
+#include "core/form/layout.h"
 #include "desktop/look/look.h"
 
 #include <QCheckBox>
@@ -11,15 +12,9 @@
 
 namespace lesson {
 
-QLineEdit* Form1::textBox(TextBox box) const {
-    switch (box) {
-    case TextBox::Text1: return ui_.Text1;
-    case TextBox::Text2: return ui_.Text2;
-    case TextBox::Text3: return ui_.Text3;
-    case TextBox::Text4: break;
-    }
-    return ui_.Text4;
-}
+QLineEdit* Form1::textBox(TextBox box) const { return find<QLineEdit>(layout::name(box)); }
+
+QPushButton* Form1::stepButton(StepButton button) const { return find<QPushButton>(layout::name(button)); }
 
 DrawingSurface& Form1::gamen() { return *ui_.gamen; }
 
@@ -36,8 +31,7 @@ void Form1::setLeft(TextBox box, int left) {
 }
 
 void Form1::setLine(LineName line, float x1, float y1, float x2, float y2) {
-    LineControl* const controls[] = {ui_.Line3, ui_.Line4, ui_.Line5, ui_.Line6};
-    LineControl& control = *controls[static_cast<int>(line)];
+    LineControl& control = *lineControls_.at(layout::name(line));
     control.setX1(x1);
     control.setX2(x2);
     control.setY1(y1);
@@ -46,30 +40,19 @@ void Form1::setLine(LineName line, float x1, float y1, float x2, float y2) {
 
 void Form1::moveLabel5(int left, int top) { moveTo(*ui_.Label5, {left, top}); }
 
-bool Form1::isChecked(CheckBox box) const {
-    const QCheckBox* const boxes[] = {ui_.iti, ui_.atai2, ui_.jikan, ui_.atai};
-    return boxes[static_cast<int>(box)]->isChecked();
-}
+bool Form1::isChecked(CheckBox box) const { return find<QCheckBox>(layout::name(box))->isChecked(); }
 
 std::u16string Form1::combo1Text() const {
     const QString text = ui_.Combo1->currentText();
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+    return text.toStdU16String();
 }
 
-void Form1::setEnabled(StepButton which, bool enabled) {
-    QPushButton* button = which == StepButton::tugihe ? ui_.tugihe : ui_.modoru;
-    if (!enabled && button->hasFocus()) stepFocus_ = button;  // disabling it moves the focus on
-    button->setEnabled(enabled);
-    // A keyboard user who stepped with Space on this button goes on stepping with it.
-    if (enabled && stepFocus_ == button) {
-        button->setFocus(Qt::OtherFocusReason);
-        stepFocus_ = nullptr;
-    }
-}
+void Form1::setEnabled(StepButton button, bool enabled) { stepButton(button)->setEnabled(enabled); }
 
-void Form1::focusText5() {
-    stepFocus_ = nullptr;  // a new run: the focus is Text5's
-    ui_.Text5->setFocus();
-}
+bool Form1::hasFocus(StepButton button) const { return stepButton(button)->hasFocus(); }
+
+void Form1::focus(StepButton button) { stepButton(button)->setFocus(Qt::OtherFocusReason); }
+
+void Form1::focusText5() { ui_.Text5->setFocus(); }
 
 }  // namespace lesson

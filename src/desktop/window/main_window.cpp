@@ -4,7 +4,6 @@
 #include "desktop/seam/key_codes.h"
 #include "desktop/look/lesson_style.h"
 #include "desktop/look/look.h"
-#include "core/runs/scenarios.h"
 #include "desktop/window/accessibility.h"
 #include "core/form/layout.h"
 #include "desktop/window/graph_picture.h"
@@ -187,24 +186,16 @@ void Form1::buildFromLayout() {
     ui_.Combo1 = find<QComboBox>("Combo1");
     ui_.gamen = find<Surface>("gamen");
 
-    std::map<std::string, LineControl*> lineControls;
     for (const layout::Line& row : layout::lines()) {
         LineControl& line = ui_.gamen->addLineControl(row.borderColor, row.borderWidth, layout::pixels(row.x1),
                                                   layout::pixels(row.y1), layout::pixels(row.x2),
                                                   layout::pixels(row.y2));
-        lineControls[row.name] = &line;
+        lineControls_[row.name] = &line;
     }
-    ui_.Line3 = lineControls.at("Line3");
-    ui_.Line4 = lineControls.at("Line4");
-    ui_.Line5 = lineControls.at("Line5");
-    ui_.Line6 = lineControls.at("Line6");
-}
-
-template <typename T>
-T* Form1::find(const char* name) const {
-    T* widget = qobject_cast<T*>(controls_.at(name));
-    if (!widget) std::abort();  // the layout and the window disagree: a programming error
-    return widget;
+    ui_.Line3 = lineControls_.at("Line3");
+    ui_.Line4 = lineControls_.at("Line4");
+    ui_.Line5 = lineControls_.at("Line5");
+    ui_.Line6 = lineControls_.at("Line6");
 }
 
 QWidget* Form1::control(const char* name) const {
@@ -213,13 +204,15 @@ QWidget* Form1::control(const char* name) const {
 }
 
 void Form1::bindEvents() {
-    for (const Scenario& scenario : scenarios())
-        connect(find<QPushButton>(scenario.button), &QPushButton::clicked, this,
-                [this, &scenario] { lesson_.run(scenario); });
-    connect(ui_.syoki, &QPushButton::clicked, this, [this] { lesson_.reset(); });
-    connect(ui_.tugihe, &QPushButton::clicked, this, [this] { lesson_.tugiheClick(); });
-    connect(ui_.modoru, &QPushButton::clicked, this, [this] { lesson_.modoruClick(); });
-    connect(ui_.end, &QPushButton::clicked, this, &Form1::endProgram);
+    for (const layout::Control& row : layout::controls())
+        if (row.kind == layout::Kind::CommandButton)
+            connect(find<QPushButton>(row.name), &QPushButton::clicked, this, [this, &row] { click(row.name); });
+}
+
+void Form1::click(const char* control) {
+    lesson_.click(control);
+    // `end` ended the lesson, here or in a handler nested in this one: the window closes once.
+    if (lesson_.ended() && isVisible()) close();
 }
 
 void Form1::endProgram() {

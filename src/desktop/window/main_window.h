@@ -25,6 +25,7 @@
 
 #include <QWidget>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ public:
     std::u16string combo1Text() const override;
     void setEnabled(StepButton button, bool enabled) override;
     using QWidget::setEnabled;
+    bool hasFocus(StepButton button) const override;
+    using QWidget::hasFocus;
+    void focus(StepButton button) override;
     void focusText5() override;
 
     // Where a control lies in form pixels, relative to its container; the window shows it at
@@ -129,18 +133,23 @@ private:
     void buildFromLayout();
     void bindEvents();
     template <typename T>
-    T* find(const char* name) const;
+    T* find(const char* name) const {
+        T* widget = qobject_cast<T*>(controls_.at(name));
+        if (!widget) std::abort();  // the layout and the window disagree: a programming error
+        return widget;
+    }
     QLineEdit* textBox(TextBox box) const;
+    QPushButton* stepButton(StepButton button) const;
+    // The Click of a command button: the lesson's, and the window closes when it ended.
+    void click(const char* control);
 
     Lesson lesson_;
     Controls ui_{};
     std::map<std::string, QWidget*> controls_;
+    std::map<std::string, LineControl*> lineControls_;
     std::vector<Placement> placements_;  // containers before their children
     std::map<const QWidget*, std::size_t> placementOf_;
     FormScale scale_;
-    // A step button that the keyboard used: it takes the focus back when the buttons are
-    // enabled again at the next wait (disabling it moved the focus on).
-    QPushButton* stepFocus_ = nullptr;
 };
 
 }  // namespace lesson

@@ -3,15 +3,7 @@
 // early, the canvas of `gamen` and the text rasteriser of its Print.
 "use strict";
 
-const FORM_WIDTH = 1023;
-const FORM_HEIGHT = 618;
-// Printed axis labels are condensed a little, as on the desktop, so that the metre labels
-// printed at X 0 end left of the position axis.
-const PRINT_CONDENSE = 0.85;
 const FONT = "LessonGothic";
-
-// In the order of the layout table's kinds.
-const kinds = ["label", "textbox", "button", "frame", "checkbox", "combo", "picture"];
 
 function cssColour(bgr) {
   return `rgb(${bgr & 255}, ${(bgr >>> 8) & 255}, ${(bgr >>> 16) & 255})`;
@@ -64,7 +56,6 @@ const page = {
   canvas: null,
   context: null,
   combo: null,
-  stepFocus: null,
   wakeChannel: new MessageChannel(),
   // The pending deadline of the pump's sleep: its number (an older timer's wake is stale) and
   // its time on performance.now(), the module's clock.
@@ -80,8 +71,15 @@ const page = {
   coverageCache: new Map(),
 
   // --- building the window -------------------------------------------------------------
+  // The form's size and colour, for the page's styles.
+  setForm(width, height, backColor) {
+    const root = document.documentElement.style;
+    root.setProperty("--form-width", `${width}px`);
+    root.setProperty("--form-height", `${height}px`);
+    root.setProperty("--form-colour", cssColour(backColor));
+  },
   addControl(c) {
-    const kind = kinds[c.kind];
+    const kind = c.kind;
     const parent = c.container === "Form1" ? this.stage : this.elements.get(c.container);
     let outer;
     let input = null;
@@ -158,7 +156,7 @@ const page = {
     else outer.style.width = `${c.width}px`;
     if (c.backColor !== DEFAULT_COLOUR) outer.style.backgroundColor = cssColour(c.backColor);
     if (c.foreColor !== DEFAULT_COLOUR) outer.style.color = cssColour(c.foreColor);
-    if (c.points > 0) outer.style.fontSize = `${Math.round((c.points * 96) / 72)}px`;
+    if (c.fontPixels > 0) outer.style.fontSize = `${c.fontPixels}px`;
     if (c.bold) outer.style.fontWeight = "bold";
     if (c.alignRight) outer.style.textAlign = "right";
     if (input) {
@@ -286,21 +284,9 @@ const page = {
     this.requestFrame();
   },
   isChecked(name) { return this.inputs.get(name).checked; },
-  setEnabled(name, enabled) {
-    const button = this.inputs.get(name);
-    // Disabling the focused button drops the focus; a keyboard user who stepped with Space on
-    // it goes on stepping with it when the run enables it again, as on the desktop.
-    if (!enabled && document.activeElement === button) this.stepFocus = button;
-    button.disabled = !enabled;
-    if (enabled && this.stepFocus === button) {
-      button.focus({ preventScroll: true });
-      this.stepFocus = null;
-    }
-  },
-  focus(name) {
-    this.stepFocus = null;  // a new run: the focus is Text5's
-    this.inputs.get(name).focus({ preventScroll: true });
-  },
+  setEnabled(name, enabled) { this.inputs.get(name).disabled = !enabled; },
+  hasFocus(name) { return document.activeElement === this.inputs.get(name); },
+  focus(name) { this.inputs.get(name).focus({ preventScroll: true }); },
 
   // --- the event queue and the pump's sleep ----------------------------------------------
   post(event) {
@@ -355,17 +341,14 @@ const page = {
   },
 
   // --- the stage and gamen ---------------------------------------------------------------
-  fit() {
-    const width = window.innerWidth;
-    const height = window.innerHeight;
-    this.scale = Math.min(width / FORM_WIDTH, height / FORM_HEIGHT);
-    const left = (width - FORM_WIDTH * this.scale) / 2;
-    const top = (height - FORM_HEIGHT * this.scale) / 2;
-    this.stage.style.transform = `translate(${left}px, ${top}px) scale(${this.scale})`;
-    // Printed text is rasterised afresh at the new scale; the old sizes are not needed again.
-    this.coverageCache.clear();
-    // gamen is drawn afresh at the new scale at the next pump.
-    this.nudge();
+  // The module fits the stage at each pump; gamen is drawn afresh when its scale changed.
+  placeStage(scale, left, top) {
+    const transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    const deviceScale = this.deviceScale();
+    this.scale = scale;
+    if (this.stage.style.transform !== transform) this.stage.style.transform = transform;
+    // Printed text is rasterised afresh at a new scale; the old sizes are not needed again.
+    if (this.deviceScale() !== deviceScale) this.coverageCache.clear();
   },
   deviceScale() { return this.scale * (window.devicePixelRatio || 1); },
   // gamen's changed area, in the module's buffer: kept until the next frame, united with
@@ -441,16 +424,16 @@ const page = {
     this.context.putImageData(image, 0, 0, x, y, w, h);
   },
   // The same labels are printed at every reset: each is rasterised once per size.
-  textCoverage(text, pixelSize) {
-    const key = `${pixelSize} ${text}`;
+  textCoverage(text, pixelSize, condense) {
+    const key = `${pixelSize} ${condense} ${text}`;
     let coverage = this.coverageCache.get(key);
     if (!coverage) {
-      coverage = this.rasteriseText(text, pixelSize);
+      coverage = this.rasteriseText(text, pixelSize, condense);
       this.coverageCache.set(key, coverage);
     }
     return coverage;
   },
-  rasteriseText(text, pixelSize) {
+  rasteriseText(text, pixelSize, condense) {
     if (!this.textContext) {
       this.textCanvas = document.createElement("canvas");
       this.textContext = this.textCanvas.getContext("2d", { willReadFrequently: true });
@@ -460,7 +443,7 @@ const page = {
     context.font = font;
     const metrics = context.measureText(text);
     const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
-    const width = Math.max(1, Math.ceil(metrics.width * PRINT_CONDENSE) + 2);
+    const width = Math.max(1, Math.ceil(metrics.width * condense) + 2);
     const height = Math.max(1, ascent + Math.ceil(metrics.fontBoundingBoxDescent));
     this.textCanvas.width = width;
     this.textCanvas.height = height;
@@ -468,7 +451,7 @@ const page = {
     context.font = font;
     context.fillStyle = "#fff";
     context.textBaseline = "alphabetic";
-    context.setTransform(PRINT_CONDENSE, 0, 0, 1, 0, 0);
+    context.setTransform(condense, 0, 0, 1, 0, 0);
     context.fillText(text, 0, ascent);
     const rgba = context.getImageData(0, 0, width, height).data;
     const data = new Uint8Array(width * height);
@@ -514,16 +497,15 @@ document.addEventListener("keydown", (event) => {
   const shift = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   page.post({ kind: "key", keyCode: event.keyCode, shift });
 }, true);
-window.addEventListener("resize", () => page.fit());
+window.addEventListener("resize", () => page.nudge());
 // A window moved to a screen of another pixel ratio fires no resize everywhere.
 (function watchPixelRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
-    page.fit();
+    page.nudge();
     watchPixelRatio();
   }, { once: true });
 })();
 document.getElementById("restart").addEventListener("click", () => location.reload());
-page.fit();
 
 var Module = {
   page,
