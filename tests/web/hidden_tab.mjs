@@ -42,7 +42,8 @@ function protocol(toBrowser, fromBrowser) {
 }
 
 // Starts the browser; `tab(url)` opens a tab in front of the others and gives
-// `evaluate(expression)` (its value, promises awaited) and `send(method, params)` in it.
+// `evaluate(expression)` (its value, promises awaited) and `send(method, params)` in it, and
+// `activate()`, which brings it to the front again.
 export async function visibleChromium(executablePath) {
   const xvfb = await startXvfb();
   const profile = mkdtempSync(join(tmpdir(), "pts-chromium-"));
@@ -63,7 +64,8 @@ export async function visibleChromium(executablePath) {
       if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
       return result.value;
     };
-    return { send: inTab, evaluate };
+    const activate = () => send("Target.activateTarget", { targetId });
+    return { send: inTab, evaluate, activate };
   };
   const close = async () => {
     await send("Browser.close").catch(() => {});
