@@ -9,7 +9,9 @@ import { statSync } from "node:fs";
 import { createRequire } from "node:module";
 import { resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
+
+import { a1Run, lessonRunning, visibleChromium } from "../tests/web/hidden_tab.mjs";
 
 // playwright-core is pinned with the page's tests.
 const require = createRequire(new URL("../tests/web/package.json", import.meta.url));
@@ -153,44 +155,30 @@ for (const ratio of RATIOS) {
 }
 await headless.close();
 
-// A hidden tab: a visible Chromium, on the caller's display or an Xvfb of its own. a1 at
-// speed 50 with its tab in front, then again with another tab brought in front of it.
-async function withDisplay(work) {
-  if (process.env.DISPLAY) return work(process.env.DISPLAY);
-  let xvfb;
-  try {
-    // -displayfd picks a free display, so this never collides with another X server here.
-    xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                 { stdio: ["ignore", "ignore", "ignore", "pipe"] });
-    const display = await new Promise((done, failed) => {
-      xvfb.on("error", failed);
-      xvfb.stdio[3].on("data", (data) => done(`:${String(data).trim()}`));
-    });
-    return await work(display);
-  } finally {
-    xvfb?.kill();
-  }
-}
+// A hidden tab: a visible Chromium on an Xvfb of its own, driven over the DevTools pipe (as
+// Playwright drives a page, the page stays visible). a1 at speed 50 in front, then with
+// another tab in front of it, at each throttling; the pixel ratio is the screen's, 1.
 try {
-  await withDisplay(async (display) => {
-    const visible = await chromium.launch({ executablePath, args, headless: false, env: { ...process.env, DISPLAY: display } });
-    for (const ratio of RATIOS) {
-      for (const rate of RATES) {
-        const page = await open(visible, rate, ratio);
-        const shown = await runA1(page, 50);
-        await (await page.context().newPage()).bringToFront();
-        let hiddenThroughout = await page.evaluate(() => document.visibilityState === "hidden");
-        const hidden = await runA1(page, 50, { hidden: true });
-        hiddenThroughout &&= await page.evaluate(() => document.visibilityState === "hidden");
-        const ratioOfPaces = hidden.pace / shown.pace;
-        row(`\`a1\` at display speed 50 in a hidden tab, ${at(rate, ratio)}: its pace / the visible tab's (${hidden.pace.toFixed(3)} / ${shown.pace.toFixed(3)})`,
-            hiddenThroughout ? ratioOfPaces.toFixed(3) : "the tab did not become hidden", "≤ 1.05",
-            hiddenThroughout && ratioOfPaces <= 1.05);
-        await page.context().close();
-      }
+  const chrome = await visibleChromium(executablePath);
+  try {
+    for (const rate of RATES) {
+      const lesson = await chrome.tab(pageUrl);
+      await lesson.send("Emulation.setCPUThrottlingRate", { rate });
+      await lesson.evaluate(lessonRunning);
+      const shown = (await lesson.evaluate(a1Run(50))) / (80 * 50);
+      const other = await chrome.tab("about:blank");
+      const hiddenBefore = await lesson.evaluate("document.visibilityState") === "hidden";
+      const hidden = (await lesson.evaluate(a1Run(50))) / (80 * 50);
+      const hiddenThroughout = hiddenBefore && await lesson.evaluate("document.visibilityState") === "hidden";
+      const paces = hidden / shown;
+      row(`\`a1\` at display speed 50 in a hidden tab, CPU ${rate}×: its pace / the visible tab's (${hidden.toFixed(3)} / ${shown.toFixed(3)})`,
+          hiddenThroughout ? paces.toFixed(3) : "the tab did not become hidden", "≤ 1.05", hiddenThroughout && paces <= 1.05);
+      await other.close();
+      await lesson.close();
     }
-    await visible.close();
-  });
+  } finally {
+    await chrome.close();
+  }
 } catch (error) {
   console.error(`no hidden-tab rows: ${error.message}`);
 }

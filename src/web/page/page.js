@@ -9,9 +9,10 @@ function cssColour(bgr) {
   return `rgb(${bgr & 255}, ${(bgr >>> 8) & 255}, ${(bgr >>> 16) & 255})`;
 }
 const DEFAULT_COLOUR = 0xffffffff;
-// A wait's timer is set this much before its deadline, since timers fire up to about a
-// millisecond late; messages to the page itself, which no browser clamps, cover the rest.
-const TIMER_LEAD_MS = 1.5;
+// A wait's timer is set a little before its deadline, since timers fire late; messages to
+// the page itself, which no browser clamps, cover the rest. The lead follows how late the
+// timers were lately (a slow or busy device's are later), within these bounds.
+const TIMER_LEAD_MS = { least: 1, most: 3 };
 
 // A timer that a hidden tab does not slow down: a worker's. Browsers throttle the timers of a
 // hidden page to one a second, but not those of its workers. Without workers (or where a
@@ -63,6 +64,8 @@ const page = {
   deadline: 0,
   alarmChannel: new MessageChannel(),
   timer: null,
+  timerLead: TIMER_LEAD_MS.least,
+  timerDue: 0,
   // What the lesson changed since the last frame: the module writes at the lesson's pace, the
   // page shows it at the display's, once a frame (see present).
   changes: { texts: new Map(), places: new Map(), lines: new Map(), gamen: null },
@@ -323,13 +326,22 @@ const page = {
   wakeAt(deadline) {
     this.deadline = deadline;
     const alarm = ++this.alarm;
-    const lead = deadline - performance.now() - TIMER_LEAD_MS;
-    if (lead > 0) {
-      this.timer ??= backgroundTimer((alarm) => this.approachDeadline(alarm));
-      this.timer(lead, alarm);
+    const now = performance.now();
+    const delay = deadline - now - this.timerLead;
+    if (delay > 0) {
+      this.timer ??= backgroundTimer((alarm) => this.timerFired(alarm));
+      this.timerDue = now + delay;
+      this.timer(delay, alarm);
     } else {
       this.approachDeadline(alarm);
     }
+  },
+  timerFired(alarm) {
+    if (alarm !== this.alarm) return;
+    // Half a millisecond more than the latest lateness; a larger lead fades by a tenth a wait.
+    const late = performance.now() - this.timerDue;
+    this.timerLead = Math.min(TIMER_LEAD_MS.most, Math.max(TIMER_LEAD_MS.least, late + 0.5, this.timerLead * 0.9));
+    this.approachDeadline(alarm);
   },
   approachDeadline(alarm) {
     if (alarm !== this.alarm || !this.sleeper) return;
@@ -401,8 +413,12 @@ const page = {
     lines.clear();
     this.presentGamen();
     // A number text's leading blank may not fit a narrow box: its digits show, as on the
-    // desktop (" 80" in the time label).
-    for (const input of rightAligned) input.scrollLeft = input.scrollWidth;
+    // desktop (" 80" in the time label). Scrolled only when it changes, since every scroll
+    // makes the browser test again what lies under the mouse.
+    for (const input of rightAligned) {
+      const end = input.scrollWidth - input.clientWidth;
+      if (input.scrollLeft !== end) input.scrollLeft = end;
+    }
   },
   presentGamen() {
     const changed = this.changes.gamen;
