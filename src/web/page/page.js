@@ -70,6 +70,13 @@ const page = {
   // page shows it at the display's, once a frame (see present).
   changes: { texts: new Map(), places: new Map(), lines: new Map(), gamen: null },
   frameRequested: false,
+  // On a slow device drawing a frame takes much of the thread: the page then presents only
+  // every few frames, so that drawing takes at most a quarter of the time and the lesson keeps
+  // its pace. The cost is measured from a frame's callback to the first message after it,
+  // which runs once the frame is drawn.
+  frameCost: 0,
+  presentedAt: -Infinity,
+  frameChannel: new MessageChannel(),
   captionsToFit: [],
   coverageCache: new Map(),
 
@@ -383,7 +390,16 @@ const page = {
   requestFrame() {
     if (this.frameRequested) return;
     this.frameRequested = true;
-    requestAnimationFrame(() => this.present());
+    requestAnimationFrame((time) => this.presentFrame(time));
+  },
+  presentFrame(time) {
+    if (time - this.presentedAt < 4 * this.frameCost) {
+      requestAnimationFrame((time) => this.presentFrame(time));
+      return;
+    }
+    this.presentedAt = time;
+    this.present();
+    this.frameChannel.port2.postMessage(performance.now());
   },
   // Writes what the lesson changed since the last frame: every write first, then the one
   // read that right-aligned boxes need, so the page lays out once a frame.
@@ -506,6 +522,9 @@ const page = {
 
 page.wakeChannel.port1.onmessage = () => { if (page.sleeper) page.sleeper(); };
 page.alarmChannel.port1.onmessage = (event) => page.approachDeadline(event.data);
+page.frameChannel.port1.onmessage = (event) => {
+  page.frameCost = 0.75 * page.frameCost + 0.25 * (performance.now() - event.data);
+};
 
 // Key preview: the window's KeyDown sees every key before the control with the focus, which
 // then gets it too.
