@@ -110,6 +110,21 @@ for (const ratio of RATIOS) {
         rate === SLOWEST ? "≤ 400 ms" : undefined, rate === SLOWEST ? load <= 400 : undefined);
 
     const page = await open(headless, rate, ratio);
+    if (ratio === 1 && rate > 1) {
+      // The throttling stops the page's thread now and then: a busy loop sees the pauses.
+      const pauses = await page.evaluate(() => {
+        const found = [];
+        let last = performance.now();
+        for (const end = last + 500; last < end;) {
+          const now = performance.now();
+          if (now - last > 0.3) found.push(now - last);
+          last = now;
+        }
+        return found;
+      });
+      row(`the throttled thread's pauses, CPU ${rate}×, seen by a busy loop for 500 ms: median / the largest`,
+          `${median(pauses).toFixed(1)} / ${Math.max(...pauses).toFixed(1)} ms`);
+    }
     for (const [speed, runs, target] of [[100, 3, 1.02], [10, 7, 1.10]]) {
       const paces = [], work = [], lateness = [];
       for (let i = 0; i < runs; ++i) {

@@ -43,7 +43,7 @@ function protocol(toBrowser, fromBrowser) {
 
 // Starts the browser; `tab(url)` opens a tab in front of the others and gives
 // `evaluate(expression)` (its value, promises awaited) and `send(method, params)` in it, and
-// `activate()`, which brings it to the front again.
+// `activate()`, which brings it to the front again, and `close()`.
 export async function visibleChromium(executablePath) {
   const xvfb = await startXvfb();
   const profile = mkdtempSync(join(tmpdir(), "pts-chromium-"));
@@ -65,7 +65,8 @@ export async function visibleChromium(executablePath) {
       return result.value;
     };
     const activate = () => send("Target.activateTarget", { targetId });
-    return { send: inTab, evaluate, activate };
+    const close = () => send("Target.closeTarget", { targetId });
+    return { send: inTab, evaluate, activate, close };
   };
   const close = async () => {
     await send("Browser.close").catch(() => {});
