@@ -79,8 +79,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 # dpkg-shlibdeps finds the libraries; what the binary loads at run time but does not link
 # (the X11 platform plugin) and the Japanese font that the layout is measured for are named here.
 # On a Wayland session Qt's Wayland plugin gives a native window instead of one through XWayland.
+# Qt's translations make its file dialog and message buttons Japanese under a Japanese locale.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 
 include(CPack)

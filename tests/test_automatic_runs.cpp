@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLine>
 #include <QLineEdit>
@@ -373,6 +374,34 @@ private slots:
         QCOMPARE(f.form.lesson().displaySpeed(), milliseconds);
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(f.form.ui().Combo1->currentText(), typed);
+        QCOMPARE(f.form.lesson().displaySpeed(), milliseconds);
+    }
+
+    // Pasted with a line break, the speed is one line, as in the page's box: the box shows
+    // it without the break and the run reads the whole number. The caret stays after the
+    // pasted text.
+    void pastedSpeedLosesItsLineBreaks_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("milliseconds");
+        QTest::newRow("CR") << "3\r0" << "30" << 30;
+        QTest::newRow("CR LF") << "3\r\n0" << "30" << 30;
+        QTest::newRow("LF at the end") << "150\n" << "150" << 150;
+        QTest::newRow("line separator") << QString("2") + QChar(0x2028) + "5" << "25" << 25;
+        QTest::newRow("no break") << "42" << "42" << 42;
+    }
+    void pastedSpeedLosesItsLineBreaks() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(int, milliseconds);
+        LessonFixture f;
+        QLineEdit* field = f.form.ui().Combo1->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        field->paste();
+        QCOMPARE(f.form.ui().Combo1->currentText(), shown);
+        QCOMPARE(field->cursorPosition(), shown.size());
         QCOMPARE(f.form.lesson().displaySpeed(), milliseconds);
     }
 

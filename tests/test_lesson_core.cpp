@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -51,7 +52,9 @@ public:
     RecordingSurface surface;
     std::u16string text[4];
     bool enabled[2] = {false, false};
+    bool checked[4] = {false, false, false, false};
     std::u16string speed = u"100";
+    std::vector<std::u16string> notices;
 
     DrawingSurface& gamen() override { return surface; }
     void setText(TextBox box, std::u16string_view t) override { text[static_cast<int>(box)] = t; }
@@ -59,12 +62,15 @@ public:
     void setLeft(TextBox, int) override {}
     void setLine(LineName, float, float, float, float) override {}
     void moveLabel5(int, int) override {}
-    bool isChecked(CheckBox) const override { return false; }
+    bool isChecked(CheckBox box) const override { return checked[static_cast<int>(box)]; }
     std::u16string combo1Text() const override { return speed; }
+    void setCombo1Text(std::u16string_view t) override { speed = t; }
+    void setChecked(CheckBox box, bool on) override { checked[static_cast<int>(box)] = on; }
     void setEnabled(StepButton button, bool on) override { enabled[static_cast<int>(button)] = on; }
     bool hasFocus(StepButton) const override { return false; }
     void focus(StepButton) override {}
     void focusText5() override {}
+    void notify(std::u16string_view notice) override { notices.emplace_back(notice); }
 };
 
 // Each reading of the clock moves it on by 1 ms; each pump runs the script's next move.
@@ -143,6 +149,43 @@ private slots:
         QCOMPARE(ends(erase), QLineF(86, 108, 78, 104));  // from minute 2's point back to minute 1's
         QCOMPARE(window.text[0], std::u16string(u" 1"));
         QVERIFY(window.enabled[0] && window.enabled[1]);
+    }
+
+    // Every pump clicks the same run button again, far more often than the limit: the runs
+    // nest no deeper than it, the refused clicks are told once, and all of them unwind when
+    // the innermost run ends. A second burst after that is told again.
+    void runsNestNoDeeperThanTheLimit_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("manual Ａさん") << "a2";
+        QTest::newRow("automatic Ａさん") << "a1";
+    }
+    void runsNestNoDeeperThanTheLimit() {
+        QFETCH(QString, button);
+        const Scenario& scenario = scenarioOf(qPrintable(button));
+        RecordingWindow window;
+        window.speed = u"1";  // one pump a minute
+        FakePlatform platform;
+        Lesson lesson(window, platform);
+        int clicksLeft = 0;
+        int deepest = 0;
+        platform.onPump = [&] {
+            deepest = std::max(deepest, lesson.nestedRuns());
+            if (clicksLeft > 0) {
+                --clicksLeft;
+                lesson.run(scenario);
+            } else {
+                lesson.tugiheClick();  // lets the innermost manual run reach its end
+            }
+        };
+        for (int burst = 1; burst <= 2; ++burst) {
+            clicksLeft = 3000;
+            lesson.run(scenario);
+            QCOMPARE(deepest, Lesson::kMaxNestedRuns);
+            QCOMPARE(lesson.nestedRuns(), 0);
+            QCOMPARE(window.notices.size(), std::size_t(burst));
+        }
+        QVERIFY(window.notices.front().find(u"400") != std::u16string::npos);
+        QVERIFY(!lesson.ended());
     }
 };
 

@@ -62,6 +62,9 @@ class SteppingTest : public QObject {
         QTest::newRow("Ctrl+Right") << Qt::Key_Right << Qt::KeyboardModifiers(Qt::ControlModifier) << 1 << "ab cd"
                                     << 3;
         QTest::newRow("Alt+Left") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::AltModifier) << -1 << "ab cd" << 2;
+        // What presenter clickers send.
+        QTest::newRow("PageUp") << Qt::Key_PageUp << none << -1 << "ab cd" << 2;
+        QTest::newRow("PageDown") << Qt::Key_PageDown << none << 1 << "ab cd" << 2;
         QTest::newRow("Up") << Qt::Key_Up << none << 0 << "ab cd" << 2;
         QTest::newRow("Down") << Qt::Key_Down << none << 0 << "ab cd" << 2;
         // Qt's values of these two are the arrow keys' codes; they type characters instead.
@@ -156,6 +159,8 @@ private slots:
             QTest::addRow("%s, Right", popup) << popup << Qt::Key_Right << 1;
             QTest::addRow("%s, Left", popup) << popup << Qt::Key_Left << -1;
             QTest::addRow("%s, Up", popup) << popup << Qt::Key_Up << 0;
+            QTest::addRow("%s, PageDown", popup) << popup << Qt::Key_PageDown << 1;
+            QTest::addRow("%s, PageUp", popup) << popup << Qt::Key_PageUp << -1;
         }
     }
     void keysWhileAPopupIsOpen() {

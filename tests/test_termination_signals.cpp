@@ -1,9 +1,11 @@
-// SIGTERM and SIGINT end the program as "終  了" does: from inside an automatic pause or a
-// manual wait two runs deep, every run stops at once and nothing more is drawn.
+// SIGTERM, SIGINT and SIGHUP end the program as "終  了" does: from inside an automatic pause
+// or a manual wait two runs deep, every run stops at once and nothing more is drawn; one that
+// came while they were held back at start is served once the loop runs.
 #include "desktop/seam/termination_signals.h"
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -32,6 +34,7 @@ private slots:
         QTest::newRow("SIGTERM in a manual wait two runs deep") << QStringList{"a2", "abus2"} << SIGTERM;
         QTest::newRow("SIGINT in a manual wait two runs deep") << QStringList{"bus2", "ab2"} << SIGINT;
         QTest::newRow("SIGTERM in an automatic pause inside a manual wait") << QStringList{"b2", "bus1"} << SIGTERM;
+        QTest::newRow("SIGHUP in a manual wait two runs deep") << QStringList{"ab2", "a2"} << SIGHUP;
     }
     void endsFromInsideRuns() {
         QFETCH(QStringList, runs);
@@ -74,6 +77,26 @@ private slots:
         QCOMPARE(f.platform.tickReadings, readingsAtSignal);
         QCOMPARE(f.form.ui().Text1->text(), minuteAtSignal);
         QVERIFY(f.form.ui().gamen->image() == imageAtSignal);
+    }
+
+    // Before the window exists the signals are held back: one that comes then waits, and
+    // ends the lesson from its first pump.
+    void aSignalHeldAtStartIsServedByTheLoop_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void aSignalHeldAtStartIsServedByTheLoop() {
+        QFETCH(int, signal);
+        lesson::holdTerminationSignals();
+        std::raise(signal);  // would end the test program, were it not held
+        int served = 0;
+        lesson::TerminationSignals termination([&] { ++served; });
+        QVERIFY(termination.active());
+        QCOMPARE(served, 0);  // not from inside the signal handler
+        QCoreApplication::processEvents();
+        QCOMPARE(served, 1);
     }
 
     // Two signals in a row (an impatient Ctrl+C) end the program once.

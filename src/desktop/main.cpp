@@ -1,8 +1,10 @@
 // park-to-station: the lesson "１次関数の利用 — 公園から駅へ" in one window.
 #include "desktop/look/look.h"
+#include "desktop/seam/display_opening.h"
 #include "desktop/seam/qt_platform.h"
 #include "desktop/seam/termination_signals.h"
 #include "desktop/window/main_window.h"
+#include "desktop/window/prepared_start.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,6 +26,7 @@ struct CommandLine {
             QStringLiteral("A maths lesson on using linear functions: the distance-time graphs of\n"
                            "two walkers and a bus on their way from the park to the station."));
         parser.addOption(fullscreen);
+        lesson::addPreparedStartOptions(parser);
     }
 
     // False, with a message on standard error, when the arguments are not ours.
@@ -70,26 +73,38 @@ QStringList argumentsOf(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Logging out, Ctrl+C or a closed terminal, even now, must end the lesson cleanly: held
+    // back until the window can end as its exit button does.
+    lesson::holdTerminationSignals();
     QCoreApplication::setApplicationName(QStringLiteral("park-to-station"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PTS_VERSION));
 
-    // --help and --version answer without a display, so they also work over ssh or in a
-    // console. Anything we do not know may be one of Qt's own options (-platform, -style):
-    // QApplication takes those out of the arguments first, and what is left is judged after.
-    // (--help-all lists the window system's options, so it waits for QApplication too.)
-    if (CommandLine early; early.parser.parse(argumentsOf(argc, argv)) &&
-                           (early.parser.isSet(early.help) || early.parser.isSet(early.version))) {
+    // --help, --version and any fault in the arguments are answered without a display, so
+    // they also work over ssh or in a console. Qt's own options (-platform, -style) are left
+    // to QApplication, which takes them out before ours are judged again.
+    // (--help-all lists the window system's options, so it waits for QApplication.)
+    const QStringList arguments = argumentsOf(argc, argv);
+    CommandLine early;
+    if (!early.parse(lesson::withoutQtOptions(arguments))) return 1;
+    if (early.parser.isSet(early.help) || early.parser.isSet(early.version)) {
         QCoreApplication console(argc, argv);  // the help text names the program from it
         return early.answered() ? 0 : 1;
     }
 
+    // The values of the lesson's own options, too, are judged before a display is needed.
+    if (!lesson::preparedStartFrom(early.parser)) return 1;
+    lesson::needNoDisplayForWorksheet(argc, argv);
+    lesson::DisplayOpening displayOpening(arguments);
     QApplication app(argc, argv);
+    displayOpening.opened();
     CommandLine commandLine;
     if (!commandLine.parse(QCoreApplication::arguments())) return 1;
     if (commandLine.answered()) return 0;
+    const auto prepared = lesson::preparedStartFrom(commandLine.parser);
+    if (!prepared) return 1;
 
-    // Logging out and Ctrl+C in a terminal end the lesson as its exit button does. Caught from
-    // here on: one that comes while the window is being built is served once the loop runs.
+    // From here on a signal, also one held back since the first line, is served once the
+    // loop runs, and the window exists by then.
     lesson::Form1* form = nullptr;
     lesson::TerminationSignals terminationSignals([&form] {
         if (form) form->endProgram();
@@ -101,10 +116,13 @@ int main(int argc, char* argv[]) {
     lesson::QtPlatform platform;
     lesson::Form1 window(platform);
     form = &window;
-    window.fitToAvailableScreen();
-    if (commandLine.parser.isSet(commandLine.fullscreen))
-        window.showFullScreen();
-    else
-        window.show();
-    return app.exec();
+    // With --worksheet no window opens: the sheet is written at the form's own scale.
+    if (prepared->worksheet.isEmpty()) {
+        window.fitToAvailableScreen();
+        if (commandLine.parser.isSet(commandLine.fullscreen))
+            window.showFullScreen();
+        else
+            window.show();
+    }
+    return lesson::runPrepared(window, *prepared);
 }

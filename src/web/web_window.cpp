@@ -1,5 +1,7 @@
 #include "web/web_window.h"
 
+#include "core/runs/scenarios.h"
+#include "core/runs/start_options.h"
 #include "core/form/layout.h"
 
 #include <emscripten.h>
@@ -62,8 +64,14 @@ EM_JS(int, pts_text_length, (const char* name), { return Module.page.text(UTF8To
 EM_JS(void, pts_get_text, (const char* name, char16_t* buffer, int capacityBytes), {
     stringToUTF16(Module.page.text(UTF8ToString(name)), buffer, capacityBytes);
 });
+EM_JS(void, pts_set_checked, (const char* name, int checked), {
+    Module.page.setChecked(UTF8ToString(name), !!checked);
+});
 EM_JS(void, pts_set_enabled, (const char* name, int enabled), {
     Module.page.setEnabled(UTF8ToString(name), !!enabled);
+});
+EM_JS(void, pts_notify, (const char16_t* text, int length), {
+    Module.page.notify(String.fromCharCode.apply(null, HEAPU16.subarray(text >> 1, (text >> 1) + length)));
 });
 EM_JS(int, pts_has_focus, (const char* name), { return Module.page.hasFocus(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, pts_focus, (const char* name), { Module.page.focus(UTF8ToString(name)); });
@@ -88,6 +96,16 @@ EM_JS(std::uint8_t*, pts_text_coverage,
           return buffer;
       });
 EM_JS(void, pts_loaded, (), { Module.page.loaded(); });
+// The link's fragment without its '#', as the address bar holds it (percent-encoded).
+EM_JS(char*, pts_link_fragment, (), {
+    const fragment = location.hash.replace(/^#/, "");
+    const size = lengthBytesUTF8(fragment) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(fragment, buffer, size);
+    return buffer;
+});
+EM_JS(void, pts_show_notice, (const char16_t* text, int bytes), { Module.page.showNotice(UTF16ToString(text, bytes)); });
+EM_JS(void, pts_copy_scene_link, (const char* fragment), { Module.page.copySceneLink(UTF8ToString(fragment)); });
 EM_JS(void, pts_ended, (), { Module.page.ended(); });
 
 int bytes(std::u16string_view text) { return static_cast<int>(text.size() * sizeof(char16_t)); }
@@ -144,15 +162,30 @@ void WebWindow::exec() {
     lesson_.load();
     showGamen();
     pts_loaded();
+    // A lesson prepared in the link: a refused one is said in a notice, then the plain start.
+    char* fragment = pts_link_fragment();
+    const auto prepared = readFragment(fragment);
+    std::free(fragment);
+    if (const auto* refused = std::get_if<OptionRefusal>(&prepared)) {
+        const std::u16string notice =
+            u"リンクの設定を使えませんでした。" + japaneseMessage(*refused, OptionSpelling::Link) + u"設定なしで始めます。";
+        pts_show_notice(notice.data(), bytes(notice));
+    } else {
+        lesson_.prepare(std::get<StartOptions>(prepared));
+    }
     while (!platform_.quitting()) platform_.doEvents(-1);
     pts_ended();
 }
 
 void WebWindow::dispatch(const PageEvent& event) {
-    if (event.kind == PageEvent::Kind::KeyDown)
+    if (event.kind == PageEvent::Kind::KeyDown) {
         lesson_.keyDown(event.keyCode, event.shift);
-    else
+    } else if (event.kind == PageEvent::Kind::Command) {
+        // The graph's menu: the link of the scene as the lesson has it at this moment.
+        if (event.control == "copySceneLink") pts_copy_scene_link(lesson_.sceneFragment().c_str());
+    } else {
         lesson_.click(event.control);
+    }
 }
 
 void WebWindow::showGamen() {
@@ -186,6 +219,10 @@ std::u16string WebWindow::combo1Text() const {
     return text;
 }
 
+void WebWindow::setCombo1Text(std::u16string_view text) { pts_set_text("Combo1", text.data(), bytes(text)); }
+
+void WebWindow::setChecked(CheckBox box, bool checked) { pts_set_checked(layout::name(box), checked); }
+
 void WebWindow::setEnabled(StepButton button, bool enabled) { pts_set_enabled(layout::name(button), enabled); }
 
 bool WebWindow::hasFocus(StepButton button) const { return pts_has_focus(layout::name(button)) != 0; }
@@ -193,5 +230,9 @@ bool WebWindow::hasFocus(StepButton button) const { return pts_has_focus(layout:
 void WebWindow::focus(StepButton button) { pts_focus(layout::name(button)); }
 
 void WebWindow::focusText5() { pts_focus("Text5"); }
+
+void WebWindow::notify(std::u16string_view notice) {
+    pts_notify(notice.data(), static_cast<int>(notice.size()));
+}
 
 }  // namespace lesson::web

@@ -4,11 +4,13 @@
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 #include "desktop/window/graph_picture.h"
+#include "desktop/seam/qt_translations.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,6 +19,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTranslator>
+
+#include "core/runs/start_options.h"
 
 using namespace lesson::testing;
 
@@ -234,6 +241,55 @@ private slots:
         QVERIFY(byMenu == byKey);
     }
 
+    // The menu shows Ctrl+C beside its copy entry: with the menu open, the key copies too, and
+    // closes the menu as picking the entry does.
+    void ctrlCWithTheMenuOpenCopies() {
+        LessonFixture f;
+        f.setSpeed("0");
+        LessonFixture::click(f.form.ui().a1);
+        lesson::GraphPicture& picture = graphPicture(f.form);
+        const QPoint at(400, 200);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, f.form.ui().gamen->mapToGlobal(at));
+        QApplication::sendEvent(f.form.ui().gamen, &click);
+        QVERIFY(picture.menu().isVisible());
+        QTest::keyClick(&picture.menu(), Qt::Key_C, Qt::ControlModifier);
+        const QImage copied = clipboardImage();
+        QVERIFY(!copied.isNull());
+        verifyShowsGamen(f, copied);
+        QVERIFY(!picture.menu().isVisible());
+    }
+
+    // Ctrl+P during a manual wait opens the print dialog without a loop of its own; printing
+    // to a PDF file gives the sheet of that moment, and the run still waits at its minute.
+    void ctrlPPrintsTheWorksheet() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("sheet.pdf");
+        LessonFixture f;
+        lesson::GraphPicture& picture = graphPicture(f.form);
+        QCOMPARE(picture.printAction().text(), QString("ワークシートを印刷…"));
+        QCOMPARE(picture.printAction().shortcut(), QKeySequence(QKeySequence::Print));
+        // As a print to file chosen earlier: the dialog offers it again.
+        picture.printer().setOutputFileName(path);
+        bool dialogOpened = false;
+        int minuteWhenPrinted = -1;
+        f.form.lesson().prepare(std::get<lesson::StartOptions>(lesson::readFragment("run=a2&minute=12")), [&] {
+            f.press(Qt::Key_P, Qt::ControlModifier);
+            QPrintDialog* dialog = picture.printDialog();
+            dialogOpened = dialog && dialog->isVisible();
+            if (dialogOpened) {
+                dialog->accept();
+                minuteWhenPrinted = f.form.lesson().minute;
+            }
+            f.form.endProgram();
+        });
+        QVERIFY(dialogOpened);
+        QCOMPARE(minuteWhenPrinted, 12);
+        QFile sheet(path);
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        QVERIFY(sheet.read(5) == "%PDF-");
+    }
+
     // Saved through the menu's dialog: the PNG holds the picture of the moment it was asked for.
     void saveWritesThePicture() {
         QTemporaryDir folder;
@@ -286,6 +342,28 @@ private slots:
         QVERIFY(QFileInfo(folder.filePath("taken.png")).isDir());
     }
 
+    // Under a Japanese locale Qt's own texts are Japanese too: the file dialog's buttons and
+    // the failure message's.
+    void qtsOwnTextsInJapanese() {
+        QTranslator* translator = lesson::installQtTranslations(*qApp, QLocale(QLocale::Japanese, QLocale::Japan));
+        QVERIFY2(translator, "no Japanese translation of Qt: scripts/setup installs qt6-translations-l10n");
+        LessonFixture f;
+        lesson::GraphPicture& picture = graphPicture(f.form);
+        picture.saveAs();
+        QFileDialog* dialog = picture.fileDialog();
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QStringList captions;
+        for (const QAbstractButton* button : buttons->buttons()) captions << button->text();
+        QVERIFY2(captions.contains("キャンセル"), qPrintable(captions.join(", ")));
+        QVERIFY2(std::any_of(captions.begin(), captions.end(), [](const QString& c) { return c.startsWith("保存"); }),
+                 qPrintable(captions.join(", ")));
+        dialog->reject();
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+
     // A failed save keeps the file that was there.
     void failedSaveKeepsTheOldFile() {
         QTemporaryDir folder;
@@ -295,7 +373,7 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         const QByteArray content = old.readAll();
         old.close();
-        // A null picture cannot be written: the write fails once the temporary file is open.
+        // A null picture cannot be written: the save fails before anything reaches the disk.
         QVERIFY(!lesson::savePng(QImage(), path).isEmpty());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), content);

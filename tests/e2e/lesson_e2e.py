@@ -9,11 +9,12 @@ and reads what shows from screenshots. Exit status 0 when the scenario holds.
 import os
 import pathlib
 import signal
+import subprocess
 import sys
 import tempfile
 import time
 
-from xsession import (LessonSession, SessionError, CLIENT_SIZE, GAMEN_ORIGIN, gamen_to_window, ppm_of,
+from xsession import (LessonSession, SessionError, CLIENT_SIZE, CONTROLS, GAMEN_ORIGIN, gamen_to_window, ppm_of,
                       wait_until)
 
 WINDOW_GREEN = (0, 128, 0)
@@ -148,6 +149,61 @@ def scenario_sigint_in_nested_manual_wait(session):
     expect_clean_exit(session)
 
 
+def scenario_nested_clicks(session):
+    """手動 Ａさん clicked 3,000 times without a step: the runs nest up to their limit, the
+    clicks beyond it do nothing and are told once, and 81 steps forward end them all."""
+    session.click("a2")
+    wait_for(session, lambda shot: is_dark(gamen_pixel(shot, (70, 100))), 10, "the manual run's first dot")
+    x, y, width, height = CONTROLS["a2"]
+    session.tool("xdotool", "mousemove", "--window", session.window, *map(str, session.scale().window_point(
+        x + width / 2, y + height / 2)), "click", "--repeat", "2999", "--delay", "1", "1")
+    notice = "実行ボタンの押し重ねが上限"
+    wait_until(lambda: check(session.process.poll() is None, "the program ended during the clicks")
+               or notice in session.errors(), 60, "the notice of the nesting limit")
+    # The last click is served when the window answers a later request: the steps below
+    # come after every click in the X server's queue.
+    session.key(*["Right"] * 81)
+    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 60, "A's whole line after 81 steps")
+    check(session.process.poll() is None, "the program ended")
+    check(session.errors().count(notice) == 1, f"the notice was not said once: {session.errors()!r}")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def threads_of(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            return next(int(line.split()[1]) for line in status if line.startswith("Threads:"))
+    except (FileNotFoundError, ProcessLookupError, StopIteration):
+        return 0
+
+
+def scenario_signals_at_start(session):
+    """SIGTERM, SIGINT and SIGHUP while the program starts end it with status 0: sent as soon
+    as Qt has started its first thread (inside main, the window not yet built), and a little
+    later, while the window is being built and shown."""
+    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        for delay in (0, 0.03, 0.1):
+            process = subprocess.Popen([session.program], env=session.program_environment(),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                deadline = time.monotonic() + 20
+                while process.poll() is None and threads_of(process.pid) < 2:
+                    check(time.monotonic() < deadline, "the program started no thread within 20 s")
+                    time.sleep(0.0005)
+                time.sleep(delay)
+                process.send_signal(signal_number)
+                status = process.wait(timeout=EXIT_TIMEOUT)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+            name = signal.Signals(signal_number).name
+            check(status == 0, f"{name} {delay * 1000:.0f} ms after the first thread: exit status {status}, expected 0")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 GAMEN_SIZE = (801, 481)
 
 
@@ -176,6 +232,7 @@ def check_shows_gamen(picture, on_screen, what):
 def wait_for_run_end(session, last_marks, timeout, what):
     """Until the run has ended: the marks of its last minute show (a minute's updates are
     painted together), and then gamen no longer changes."""
+    deadline = time.monotonic() + timeout
     wait_for(session, lambda shot: all(is_dark(gamen_pixel(shot, point)) for point in last_marks), timeout,
              f"the last minute of {what}")
     previous = gamen_bytes(session.screenshot())
@@ -185,6 +242,7 @@ def wait_for_run_end(session, last_marks, timeout, what):
         if now == previous:
             return
         check(session.process.poll() is None, f"the program exited at the end of {what}")
+        check(time.monotonic() < deadline, f"the graph still changes {timeout} s after {what} began")
         previous = now
 
 
@@ -209,6 +267,21 @@ def scenario_copy_graph(session):
     on_screen = gamen_on_screen(session)
     session.key("ctrl+c")
     check_shows_gamen(ppm_of(copied_picture(session)), on_screen, "the copied picture")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def scenario_copy_graph_menu_open(session):
+    """Ctrl+C while the graph's menu is open, as the menu shows beside グラフをコピー: the
+    clipboard holds the graph, and the menu closes."""
+    run_with_indicators(session)
+    on_screen = gamen_on_screen(session)
+    before = session.program_windows()
+    session.right_click_at(*gamen_to_window(600, 300))
+    menu = wait_until(lambda: session.program_windows() - before, 10, "the graph's menu")
+    session.tool("xdotool", "key", "ctrl+c")  # to the menu, which holds the keyboard
+    check_shows_gamen(ppm_of(copied_picture(session)), on_screen, "the copied picture")
+    wait_until(lambda: not (session.program_windows() & menu), 10, "the menu to close")
     session.click("end")
     expect_clean_exit(session)
 
@@ -345,6 +418,35 @@ def scenario_fullscreen(session):
     expect_clean_exit(session)
 
 
+def scenario_fullscreen_openbox(session):
+    """`--fullscreen` under openbox on a 3840 x 2160 screen, started again and again, also
+    pinned to one core that a busy process shares: every start shows the form at the full
+    screen's scale, centred, not at scale 1 in a corner."""
+    core = max(os.sched_getaffinity(0))
+    busy = None
+    try:
+        for start in range(8):
+            if start == 5:
+                busy = subprocess.Popen(["taskset", "-c", str(core), sys.executable, "-c", "while True: pass"])
+            if start > 0:
+                session.restart_program(["taskset", "-c", str(core)] if busy else [])
+            what = f"start {start + 1}{' on a busy core' if busy else ''}"
+            wait_until(lambda: session.geometry()[2:] == (3840, 2160) or None, 10, f"{what}: full screen")
+            scale = session.scale()
+
+            def at_full_scale(shot):
+                return (scaled_pixel(shot, scale, (150, 300)) == GRID_GREEN
+                        and scaled_pixel(shot, scale, (430, 220)) == GAMEN_BACKGROUND
+                        and shot.pixel(*scale.window_point(600, 580)) == WINDOW_GREEN)
+            wait_for(session, at_full_scale, 10, f"{what}: the form at the scale of the full screen")
+    finally:
+        if busy:
+            busy.kill()
+            busy.wait()
+    session.click("end")
+    expect_clean_exit(session)
+
+
 def a_segment_middle(minute):
     """The middle of A's segment from minute - 1 to the minute: off every grid line for
     minutes 1 to 9, and clear of the round ends that a step back erases."""
@@ -375,6 +477,27 @@ def scenario_manual_steps(session):
     expect_clean_exit(session)
 
 
+def a_drawn_to(minute):
+    """A's line shows its segments up to the minute and not the next one."""
+    def shows(shot):
+        return (all(is_dark(gamen_pixel(shot, a_segment_middle(t))) for t in range(1, minute + 1))
+                and not is_dark(gamen_pixel(shot, a_segment_middle(minute + 1))))
+    return shows
+
+
+def scenario_prepared_and_clicker(session):
+    """`--run a2 --minute 12`: the run opens at minute 12; Right goes on to 13, and a presenter
+    clicker's PageDown and PageUp step forward and back like Right and Left."""
+    wait_for(session, a_drawn_to(12), 10, "A's line to minute 12 at start")
+    for key, minute in (("Right", 13), ("Next", 14), ("Prior", 13), ("Prior", 12)):
+        session.key(key)
+        wait_for(session, a_drawn_to(minute), 10, f"minute {minute} after {key}")
+        time.sleep(0.3)  # a second step, if one were made, would show by now
+        check(a_drawn_to(minute)(session.screenshot()), f"{key} made more than one step")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 # Each scenario, and the options of its session (the screen's size, the command line).
 SCENARIOS = {
     "run-and-end": (scenario_run_and_end, {}),
@@ -386,9 +509,15 @@ SCENARIOS = {
     # Full screen is the window manager's to grant (_NET_WM_STATE_FULLSCREEN).
     "fullscreen": (scenario_fullscreen, {"screen": "1920x1080", "arguments": ["--fullscreen"],
                                          "window_manager": ["matchbox-window-manager"]}),
+    "fullscreen-openbox": (scenario_fullscreen_openbox, {"screen": "3840x2160", "arguments": ["--fullscreen"],
+                                                         "window_manager": ["openbox", "--sm-disable"]}),
     "sigterm-during-run": (scenario_sigterm_during_run, {}),
     "sigint-in-nested-manual-wait": (scenario_sigint_in_nested_manual_wait, {}),
+    "signals-at-start": (scenario_signals_at_start, {}),
+    "nested-clicks": (scenario_nested_clicks, {"keep_errors": True}),
+    "prepared-and-clicker": (scenario_prepared_and_clicker, {"arguments": ["--run", "a2", "--minute", "12"]}),
     "copy-graph": (scenario_copy_graph, {}),
+    "copy-graph-menu-open": (scenario_copy_graph_menu_open, {}),
     "save-graph": (scenario_save_graph, {}),
     "save-graph-unwritable": (scenario_save_graph_unwritable, {}),
 }

@@ -114,12 +114,14 @@ def ppm_of(image_file_bytes):
 class LessonSession:
     """Starts Xvfb on a free display and the program on it; stops both on exit."""
 
-    def __init__(self, program, program_env=None, arguments=(), screen="1280x800", window_manager=None):
+    def __init__(self, program, program_env=None, arguments=(), screen="1280x800", window_manager=None,
+                 keep_errors=False):
         self.program = program
         self.window_manager = window_manager  # a command, for the scenarios that need one
         self.program_env = program_env or {}  # set for the program only, not for the tools
         self.arguments = list(arguments)      # its command line, such as ["--fullscreen"]
         self.screen = screen                  # the X screen's size
+        self.keep_errors = keep_errors        # the program's standard error to a file, for errors()
         self.xvfb = None
         self.manager = None
         self.process = None
@@ -193,12 +195,37 @@ class LessonSession:
         return dict(clean_environment(), DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
                     XDG_RUNTIME_DIR=self._runtime_dir)
 
-    def _start_program(self):
-        self.process = subprocess.Popen([self.program, *self.arguments],
-                                        env=dict(self._environment(), **self.program_env))
+    def _start_program(self, prefix=()):
+        errors = open(self._errors_path(), "wb") if self.keep_errors else None
+        try:
+            self.process = subprocess.Popen([*prefix, self.program, *self.arguments], env=self.program_environment(),
+                                            stderr=errors)
+        finally:
+            if errors:
+                errors.close()
         self.window = wait_until(self._find_window, 20, f"a window named {CAPTION!r}", 0.2)
         # Mapped is not yet painted: wait for the window colour to show.
         wait_until(lambda: self.screenshot().pixel(4, 4) == (0, 128, 0), 10, "the window to be painted")
+
+    def restart_program(self, prefix=()):
+        """Ends the program and starts it afresh on the same screen, its command line behind
+        `prefix` (such as taskset's)."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+        self._start_program(prefix)
+
+    def program_environment(self):
+        """The environment the program runs in, for starting more of it on the same screen."""
+        return dict(self._environment(), **self.program_env)
+
+    def _errors_path(self):
+        return os.path.join(self._runtime_dir, "stderr")
+
+    def errors(self):
+        """What the program wrote on standard error so far (with keep_errors)."""
+        with open(self._errors_path(), "rb") as written:
+            return written.read().decode(errors="replace")
 
     def _find_window(self):
         if self.process.poll() is not None:

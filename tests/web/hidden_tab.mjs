@@ -1,4 +1,4 @@
-// A visible Chromium on an Xvfb of its own, driven over the DevTools protocol on a pipe, for
+// A visible Chromium on a private X display, driven over the DevTools protocol on a pipe, for
 // what happens in a hidden tab: headless pages never become hidden, and Playwright keeps every
 // page that it drives visible, so this drives the browser with the protocol alone.
 import { spawn } from "node:child_process";
@@ -6,17 +6,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-async function startXvfb() {
-  // -displayfd picks a free display, so parallel runs never collide.
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                     { stdio: ["ignore", "ignore", "ignore", "pipe"] });
-  const display = await new Promise((done, failed) => {
-    xvfb.on("error", failed);
-    xvfb.on("exit", () => failed(new Error("Xvfb ended at its start")));
-    xvfb.stdio[3].on("data", (data) => done(`:${String(data).trim()}`));
-  });
-  return { display, stop: () => xvfb.kill() };
-}
+import { startDisplay } from "./display.mjs";
 
 // The protocol on Chromium's pipe: commands on its fd 3, answers and events on its fd 4, each
 // message JSON ended by a NUL.
@@ -45,14 +35,14 @@ function protocol(toBrowser, fromBrowser) {
 // `evaluate(expression)` (its value, promises awaited) and `send(method, params)` in it, and
 // `activate()`, which brings it to the front again, and `close()`.
 export async function visibleChromium(executablePath) {
-  const xvfb = await startXvfb();
+  const display = await startDisplay();
   const profile = mkdtempSync(join(tmpdir(), "pts-chromium-"));
   const args = ["--remote-debugging-pipe", `--user-data-dir=${profile}`, "--no-first-run", "--no-default-browser-check",
                 "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--window-size=1100,760", "about:blank"];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid?.() === 0) args.unshift("--no-sandbox");
-  const browser = spawn(executablePath, args, { env: { ...process.env, DISPLAY: xvfb.display },
+  const browser = spawn(executablePath, args, { env: { ...process.env, DISPLAY: display.name },
                                                 stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
   const send = protocol(browser.stdio[3], browser.stdio[4]);
   const tab = async (url) => {
@@ -71,7 +61,7 @@ export async function visibleChromium(executablePath) {
   const close = async () => {
     await send("Browser.close").catch(() => {});
     await new Promise((done) => (browser.exitCode !== null ? done() : browser.on("exit", done)));
-    xvfb.stop();
+    await display.stop();
     rmSync(profile, { recursive: true, force: true });
   };
   return { tab, close };

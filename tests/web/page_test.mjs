@@ -1,16 +1,19 @@
 // The lesson's page in Debian's Chromium, headless, opened from file:// as a pupil would:
 // the initial screen's pixels, runs through real clicks, taps and key presses, nesting during
-// waits, exact erase at the window's scale, the display-speed box, the end and a new start.
+// waits, exact erase at the window's scale, the display-speed box, the end and a new start,
+// failures and deep nesting; then the browser's own shortcuts in a visible Chromium.
 // Usage: node page_test.mjs build/web/park-to-station.html   (CHROMIUM: the browser to use)
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
-import { resolve } from "node:path";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 
 import { chromium } from "playwright-core";
 
+import { startDisplay } from "./display.mjs";
 import { a1Run, lessonRunning, visibleChromium } from "./hidden_tab.mjs";
 
 const pagePath = resolve(process.argv[2] ?? "build/web/park-to-station.html");
@@ -46,14 +49,14 @@ after(async () => {
 });
 
 // A fresh page at a window size, loaded and showing its initial screen.
-async function openLesson({ width = 1023, height = 618, scale = 1, touch = false } = {}) {
+async function openLesson({ width = 1023, height = 618, scale = 1, touch = false, link = "" } = {}) {
   const context = await browser.newContext({
     viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch,
   });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(pageUrl);
+  await page.goto(pageUrl + link);
   await page.waitForFunction(() => document.body.dataset.state === "running");
   page.errors = errors;
   // In the page: gamen's pixels at form coordinates, and the whole picture to compare.
@@ -355,6 +358,29 @@ describe("waits", () => {
     await close(page);
   });
 
+  // A line break pasted into the speed box is dropped, as on the desktop: "3\r0" is 30 ms.
+  test("a pasted line break in the speed box is dropped", async () => {
+    const page = await openLesson();
+    for (const [pasted, into, expected] of [["3\r0", "", "30"], ["1\r\n5", "", "15"], ["2\u20285", "", "25"],
+                                            ["0\n", "1|", "10"], ["42", "", "42"]]) {
+      const [before, after] = into.split("|");
+      const value = await page.evaluate(([pasted, before, after]) => {
+        const field = document.getElementById("Combo1");
+        field.focus();
+        field.value = (before ?? "") + (after ?? "");
+        field.setSelectionRange((before ?? "").length, (before ?? "").length);
+        const data = new DataTransfer();
+        data.setData("text/plain", pasted);
+        const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+        // A synthetic paste inserts nothing by itself; the page's own handling does.
+        if (field.dispatchEvent(event)) field.setRangeText(pasted, field.selectionStart, field.selectionEnd, "end");
+        return field.value;
+      }, [pasted, before, after]);
+      assert.equal(value, expected, JSON.stringify(pasted));
+    }
+    await close(page);
+  });
+
   test("終  了 during a wait ends the lesson; the page offers a new start", async () => {
     const page = await openLesson();
     await page.click("#a1");
@@ -373,6 +399,351 @@ describe("waits", () => {
     await page.waitForFunction(() => document.body.dataset.state === "running");
     assert.equal(await text1(page), "0");
     assert.ok(!(await page.isVisible("#ended")));
+    await close(page);
+  });
+});
+
+describe("a long lesson", () => {
+  // Typing into a box that the lesson or the speed box's list writes afterwards must not keep
+  // the replaced texts alive (Chromium's undo history held one node for each, up to a
+  // thousand); 5,000 random actions used to take the page from about 150 nodes to 600.
+  test("typing, then the lesson's writes, leave the page's node count steady", async () => {
+    const page = await openLesson();
+    const cdp = await page.context().newCDPSession(page);
+    const liveNodes = async () => {
+      await cdp.send("HeapProfiler.collectGarbage");
+      return (await cdp.send("Memory.getDOMCounters")).nodes;
+    };
+    await setSpeed(page, "0");
+    const before = await liveNodes();
+    for (let i = 0; i < 60; ++i) {
+      await page.click("#Text1");
+      await page.keyboard.type("12");
+      await page.click("#a1");  // writes Text1 at every minute
+      await page.click("#Combo1");
+      await page.keyboard.type("5");
+      await page.click("#Combo1 ~ .arrow");
+      await page.getByRole("option", { name: "10", exact: true }).click();
+      await setSpeed(page, "0");
+    }
+    const grown = (await liveNodes()) - before;
+    assert.ok(grown < 20, `${grown} nodes more after 60 rounds`);
+    // The fresh boxes are the boxes: named, in the tab order, read by the runs.
+    assert.equal(await page.getAttribute("#Combo1", "role"), "combobox");
+    assert.equal(await page.$eval("#Text1", (e) => e.tabIndex), 4);
+    await close(page);
+  });
+});
+
+describe("failures", () => {
+  // Whatever goes wrong, the pupil reads what happened and how to go on, and no control
+  // pretends to answer any more.
+  for (const [name, fault] of [
+    ["an exception", () => setTimeout(() => { throw new Error("broken"); })],
+    ["an unhandled rejection", () => { Promise.reject(new Error("broken")); }],
+    ["an abort of the module", () => Module.onAbort("broken")],
+  ]) {
+    test(`${name} shows a notice with a new start, and the lesson stops`, async () => {
+      const page = await openLesson();
+      await page.click("#a2");
+      await waitForMinute(page, 0);
+      await page.evaluate(fault);
+      await page.waitForFunction(() => document.body.dataset.state === "failed");
+      assert.ok(await page.isVisible("#failed"));
+      assert.match(await page.textContent("#failed-text"), /学習を続けられなくなりました/);
+      assert.match(await page.textContent("#failed-detail"), /broken/);
+      for (const control of ["tugihe", "modoru", "a1", "syoki"])
+        assert.ok(await page.isDisabled(`#${control}`), `${control} is disabled`);
+      assert.ok(await page.$eval("#stage", (stage) => stage.inert));
+      assert.equal(await page.evaluate(() => document.activeElement.id), "failed-restart");
+      await page.click("#failed-restart");
+      await page.waitForFunction(() => document.body.dataset.state === "running");
+      assert.ok(!(await page.isVisible("#failed")));
+      page.errors.length = 0;  // the fault itself
+      await close(page);
+    });
+  }
+
+  // A fault before the lesson has shown itself (an engine's fault in the first drawing)
+  // starts a fresh module; the pupil sees one lesson, drawn once.
+  test("a fault at start-up starts the module afresh, and gives up after three tries", async () => {
+    for (const faults of [1, 2, 3]) {
+      const context = await browser.newContext({ viewport: { width: 1023, height: 618 } });
+      await context.addInitScript((faults) => {
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        let left = faults;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+          if (left-- > 0) throw new Error("first picture lost");
+          return put.apply(this, args);
+        };
+      }, faults);
+      const page = await context.newPage();
+      await page.goto(pageUrl);
+      await page.waitForFunction(() => document.body.dataset.state !== "loading");
+      const state = await page.evaluate(() => document.body.dataset.state);
+      if (faults < 3) {
+        assert.equal(state, "running", `${faults} faults`);
+        assert.equal(await page.evaluate(() => Module.page.starts), faults + 1);
+        assert.equal(await page.locator("#a1").count(), 1, "one set of controls");
+        assert.deepEqual(await page.evaluate(() => {
+          const canvas = document.querySelector("#gamen canvas");
+          return [...canvas.getContext("2d").getImageData(400, 420, 1, 1).data.slice(0, 3)];
+        }), GRID);
+        await page.click("#a2");
+        await page.click("#tugihe");
+        await waitForMinute(page, 1);
+      } else {
+        assert.equal(state, "failed");
+        assert.ok(await page.isVisible("#failed"));
+      }
+      await context.close();
+    }
+  });
+});
+
+describe("deep nesting", () => {
+  // Runs nest as deep as the lesson lets them (a limit of hundreds) without the page running
+  // out of its stacks; the clicks beyond do nothing, the page says so once, and the lesson
+  // goes on working.
+  test("2,600 nested clicks on 手動 Ａさん leave the lesson working", async () => {
+    const page = await openLesson();
+    await page.evaluate(() => {
+      Module.page.notices = [];
+      const notify = Module.page.notify;
+      Module.page.notify = function (text) { this.notices.push(text); notify.call(this, text); };
+      for (let i = 0; i < 2600; ++i) document.getElementById("a2").click();
+    });
+    await page.waitForFunction(() => Module.page.queuedEvents() === 0 && Module.page.sleeper);
+    await waitForMinute(page, 0);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), "running");
+    const notices = await page.evaluate(() => Module.page.notices);
+    assert.equal(notices.length, 1, "told once");
+    assert.match(notices[0], /上限/);
+    assert.ok(await page.isVisible("#notice"));
+    // A step back at minute 0 ends the innermost run, and with it every run around it.
+    await page.click("#modoru");
+    await page.waitForFunction(() => document.getElementById("tugihe").disabled && Module.page.sleeper);
+    await page.click("#a2");
+    await page.click("#tugihe");
+    await waitForMinute(page, 1);
+    const [x, y] = aPoint(0.5);
+    assert.deepEqual(await pixel(page, x, y), INK);
+    await close(page);
+  });
+});
+
+// A headless browser does not act on its own shortcuts (Alt+Left for back): these keys go as
+// real key presses through an X server to a visible Chromium, opened from a link so that there
+// is somewhere to go back to.
+describe("keys in a visible browser", { skip: !hasTool("Xvfb") || !hasTool("xdotool") }, () => {
+  let display, visible, page;
+  const xdotool = (...args) => execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: display.name }, encoding: "utf8" }).trim();
+
+  before(async () => {
+    display = await startDisplay({ width: 1100, height: 700 });
+    const args = ["--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--window-position=0,0", "--window-size=1100,700"];
+    if (process.getuid?.() === 0) args.push("--no-sandbox");
+    visible = await chromium.launch({ executablePath: findChromium(), headless: false, args,
+                                      env: { ...process.env, DISPLAY: display.name, WAYLAND_DISPLAY: "" } });
+    const directory = mkdtempSync(join(tmpdir(), "pts-link-"));
+    const linkPage = join(directory, "school.html");
+    writeFileSync(linkPage, `<!doctype html><meta charset="utf-8"><a id="go" href="${pageUrl}">公園から駅へ</a>`);
+    page = await visible.newPage();
+    await page.goto(pathToFileURL(linkPage).href);
+    await page.click("#go");
+    await page.waitForFunction(() => document.body.dataset.state === "running");
+    const window = xdotool("search", "--sync", "--onlyvisible", "--class", "chromium").split("\n")[0];
+    xdotool("windowfocus", "--sync", window);
+  });
+  after(async () => {
+    await visible?.close();
+    await display?.stop();
+  });
+
+  const press = (keys) => xdotool("key", "--delay", "30", keys);
+
+  test("the step keys with any modifier step the run and never leave the lesson", async () => {
+    await page.click("#a2");
+    await waitForMinute(page, 0);
+    await page.focus("#gamen");
+    let minute = 0;
+    for (const [keys, step] of [["Right", 1], ["alt+Right", 1], ["ctrl+Right", 1], ["super+Right", 1],
+                                ["alt+Left", -1], ["shift+Left", -1], ["ctrl+Left", -1], ["Right", 1]]) {
+      press(keys);
+      minute += step;
+      await waitForMinute(page, minute, 5000);
+      assert.equal(page.url(), pageUrl, `${keys} left the lesson`);
+    }
+    // In the speed box the caret still moves; Alt+Left only steps.
+    await page.click("#Combo1");
+    await page.evaluate(() => document.getElementById("Combo1").setSelectionRange(3, 3));
+    press("Left");
+    await waitForMinute(page, --minute, 5000);
+    assert.equal(await page.evaluate(() => document.getElementById("Combo1").selectionStart), 2);
+    press("alt+Left");
+    await waitForMinute(page, --minute, 5000);
+    assert.equal(page.url(), pageUrl);
+  });
+
+  // A real paste: the browser itself would put a blank where the break was ("3 0", read as 3).
+  test("a line break pasted into the speed box is dropped", { skip: !hasTool("xclip") }, async () => {
+    // xclip in the foreground owns the clipboard until it is ended.
+    const owner = spawn("xclip", ["-selection", "clipboard", "-quiet"],
+                        { stdio: ["pipe", "ignore", "ignore"], env: { ...process.env, DISPLAY: display.name } });
+    owner.stdin.end("3\r0");
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    try {
+      await page.click("#Combo1");
+      await page.evaluate(() => document.getElementById("Combo1").select());
+      press("ctrl+v");
+      await page.waitForFunction(() => !["100", "10"].includes(document.getElementById("Combo1").value), null,
+                                 { timeout: 5000 });
+    } finally {
+      owner.kill();
+    }
+    assert.equal(await page.inputValue("#Combo1"), "30");
+    await page.fill("#Combo1", "100");
+  });
+
+  test("Backspace outside a text box never navigates; inside one it deletes", async () => {
+    await page.focus("#gamen");
+    press("BackSpace");
+    await page.focus("#a1");
+    press("BackSpace");
+    await page.waitForTimeout(300);
+    assert.equal(page.url(), pageUrl);
+    await page.click("#Combo1");
+    await page.evaluate(() => document.getElementById("Combo1").setSelectionRange(3, 3));
+    press("BackSpace");
+    await page.waitForFunction(() => document.getElementById("Combo1").value === "10");
+    assert.equal(page.url(), pageUrl);
+  });
+});
+
+function hasTool(name) {
+  try {
+    execFileSync("sh", ["-c", `command -v ${name}`], { stdio: "ignore" });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+describe("a teacher's kit", () => {
+  const picture = (page) => page.evaluate(() => {
+    const canvas = document.querySelector("#gamen canvas");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; ++i) sum = (sum * 31 + data[i]) >>> 0;
+    return sum;
+  });
+
+  test("a link opens a manual run at minute 12; Right goes on to 13", async () => {
+    const page = await openLesson({ link: "#speed=250&show=iti,atai2,jikan,atai&run=a2&minute=12" });
+    await waitForMinute(page, 12);
+    assert.equal(await page.inputValue("#Combo1"), "250");
+    for (const box of ["iti", "atai2", "jikan", "atai"]) assert.ok(await page.isChecked(`#${box}`), box);
+    assert.equal(await page.inputValue("#Text3"), " 3400");
+    assert.ok(!(await page.isDisabled("#tugihe")));
+    const [x, y] = aPoint(12.5);
+    assert.deepEqual(await pixel(page, x, y), BACK, "minute 13's segment is not drawn yet");
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 13);
+    assert.deepEqual(await pixel(page, x, y), INK, "minute 13's segment");
+    assert.equal(await page.isVisible("#link-notice"), false);
+    await close(page);
+  });
+
+  test("a refused link says so in Japanese, then the lesson starts as without one", async () => {
+    for (const [link, says] of [["#run=a2&minute=90", /minute の「90」は使えません/],
+                                ["#show=iti,time", /show の「iti,time」は使えません/],
+                                ["#colour=red", /「colour」という設定はありません/]]) {
+      const page = await openLesson({ link });
+      assert.ok(await page.isVisible("#link-notice"), link);
+      assert.match(await page.textContent("#link-notice-text"), says);
+      assert.match(await page.textContent("#link-notice-text"), /設定なしで始めます。$/);
+      assert.equal(await text1(page), "0");
+      assert.equal(await page.inputValue("#Combo1"), "100");
+      assert.ok(!(await page.isChecked("#iti")));
+      assert.ok(await page.isDisabled("#tugihe"));
+      await page.click("#link-notice-close");
+      assert.equal(await page.isVisible("#link-notice"), false);
+      await close(page);
+    }
+  });
+
+  test("PageDown and PageUp step like Right and Left, also with the speed list open", async () => {
+    const page = await openLesson({ link: "#run=ab2&minute=3" });
+    await waitForMinute(page, 3);
+    await page.keyboard.press("PageDown");
+    await waitForMinute(page, 4);
+    await page.keyboard.press("PageUp");
+    await waitForMinute(page, 3);
+    await page.click("#Combo1 + .arrow");
+    assert.ok(await page.isVisible("#Combo1-list"));
+    await page.keyboard.press("PageDown");
+    await waitForMinute(page, 4);
+    await page.keyboard.press("PageUp");
+    await waitForMinute(page, 3);
+    assert.ok(await page.isVisible("#Combo1-list"), "the list stays open");
+    assert.equal(await page.inputValue("#Combo1"), "100", "the speed stays");
+    await close(page);
+  });
+
+  test("the graph's menu copies the link of the scene, which opens the same scene", async () => {
+    const page = await openLesson();
+    await page.check("#jikan");
+    await page.click("#bus2");
+    await waitForMinute(page, 0);
+    for (let t = 1; t <= 25; ++t) {
+      await page.keyboard.press("ArrowRight");
+      await waitForMinute(page, t);
+    }
+    await page.click("#gamen", { button: "right", position: { x: 400, y: 200 } });
+    const entries = await page.$$eval("#graph-menu [role=menuitem]", (items) => items.map((i) => i.textContent));
+    assert.deepEqual(entries, ["この場面のリンクをコピー", "ワークシートを印刷…"]);
+    await page.click("#graph-menu [role=menuitem]");
+    await page.waitForFunction(() => window.lastSceneLink);
+    assert.equal(await page.isVisible("#graph-menu"), false);
+    const link = await page.evaluate(() => window.lastSceneLink);
+    assert.equal(link, `${pageUrl}#speed=100&show=jikan&run=bus2&minute=25`);
+    assert.match(await page.textContent("#link-notice"), /リンク/);
+    assert.ok(!(await page.isDisabled("#tugihe")), "the run still waits");
+
+    const again = await openLesson({ link: link.slice(pageUrl.length) });
+    await waitForMinute(again, 25);
+    assert.equal(await picture(again), await picture(page), "the same graph");
+    assert.equal(await again.inputValue("#Text2"), await page.inputValue("#Text2"));
+    await close(again);
+    await close(page);
+  });
+
+  test("the browser's print gives the worksheet", async (t) => {
+    let tools = true;
+    try { execFileSync("sh", ["-c", "command -v pdftotext && command -v pdfimages"]); } catch { tools = false; }
+    if (!tools) return t.skip("needs poppler-utils");
+    const page = await openLesson({ link: "#show=iti,atai2,jikan,atai&run=a2&minute=12" });
+    await waitForMinute(page, 12);
+    const scratch = mkdtempSync(join(tmpdir(), "worksheet-"));
+    try {
+      const path = join(scratch, "sheet.pdf");
+      await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
+      const text = execFileSync("pdftotext", ["-layout", path, "-"], { encoding: "utf8" });
+      for (const heading of ["１次関数の利用", "公園から駅へ", "時間 x（分）", "Ａさんの道のり y（m）",
+                             "Ｂさんの道のり y（m）", "バスの道のり y（m）"])
+        assert.ok(text.includes(heading), heading);
+      assert.match(text, /時間 x（分）\s+0\s+10\s+20\s+30\s+40\s+50\s+60\s+70\s+80\n/);
+      for (const who of ["Ａさん", "Ｂさん", "バス"]) assert.match(text, new RegExp(`${who}\\s+式`));
+      assert.equal((text.match(/\f/g) || []).length, 1, "one page");
+      // gamen's canvas is on the page whole: its pixels, at the window's resolution.
+      const images = execFileSync("pdfimages", ["-list", path], { encoding: "utf8" }).trim().split("\n").slice(2);
+      assert.equal(images.length, 1);
+      const [, , , width, height] = images[0].trim().split(/\s+/);
+      assert.deepEqual([Number(width), Number(height)], [801, 481]);
+    } finally {
+      rmSync(scratch, { recursive: true, force: true });
+    }
     await close(page);
   });
 });
@@ -448,16 +819,8 @@ describe("pace", () => {
     await close(page);
   });
 
-  const hasXvfb = (() => {
-    try {
-      execFileSync("sh", ["-c", "command -v Xvfb"]);
-      return true;
-    } catch {
-      return false;
-    }
-  })();
   test("a run keeps its pace in a hidden tab, and the tab shows its last minute on return",
-       { skip: !hasXvfb && "Xvfb is missing: scripts/setup web" }, async () => {
+       { skip: !hasTool("Xvfb") }, async () => {
     const chrome = await visibleChromium(findChromium());
     try {
       const lesson = await chrome.tab(pageUrl);

@@ -20,7 +20,7 @@ void Lesson::pause(std::int32_t milliseconds) {
     }
 }
 
-std::int32_t Lesson::displaySpeed() const { return nearestInt32(val(window_.combo1Text())); }
+std::int32_t Lesson::displaySpeed() const { return nearestInt32(val(singleLine(window_.combo1Text()))); }
 
 void playAutomatically(Lesson& lesson, const Scenario& scenario) {
     lesson.reset();

@@ -3,8 +3,26 @@
 #include "core/seam/conversions.h"
 #include "core/runs/run.h"
 #include "core/runs/scenarios.h"
+#include "core/runs/start_options.h"
+
+#include <string>
+#include <utility>
 
 namespace lesson {
+
+namespace {
+
+std::u16string tooDeepNotice() {
+    std::u16string limit;
+    for (char digit : std::to_string(Lesson::kMaxNestedRuns)) limit += static_cast<char16_t>(digit);
+    return u"実行ボタンの押し重ねが上限（" + limit + u" 段）に達しました。" +
+           u"今の実行が進んで終わるまで、実行ボタンは働きません。";
+}
+
+constexpr std::int16_t pageUpKeyCode = 0x21;
+constexpr std::int16_t pageDownKeyCode = 0x22;
+
+}  // namespace
 
 void Lesson::load() {
     window_.setText(TextBox::Text1, u"0");
@@ -14,10 +32,49 @@ void Lesson::load() {
 void Lesson::run(const Scenario& scenario) {
     // A click still queued behind `end` in the same pump must not start drawing again.
     if (ended_) return;
+    if (nestedRuns_ >= kMaxNestedRuns) {
+        if (!toldTooDeep_) window_.notify(tooDeepNotice());
+        toldTooDeep_ = true;
+        return;
+    }
+    ++nestedRuns_;
+    const Scenario* outer = std::exchange(running_, &scenario);
     if (scenario.pace == Pace::Automatic)
         playAutomatically(*this, scenario);
     else
         playManually(*this, scenario);
+    running_ = outer;
+    --nestedRuns_;
+    toldTooDeep_ = false;
+}
+
+void Lesson::prepare(const StartOptions& options, std::function<void()> prepared) {
+    if (options.speed) window_.setCombo1Text(numberText16(*options.speed).substr(1));  // no leading blank
+    if (options.show)
+        for (CheckBox box : {CheckBox::iti, CheckBox::atai2, CheckBox::jikan, CheckBox::atai})
+            window_.setChecked(box, (*options.show)[static_cast<std::size_t>(box)]);
+    prepared_ = std::move(prepared);
+    if (options.run) {
+        preparedSteps_ = options.run->pace == Pace::Manual ? options.minute.value_or(0) : 0;
+        run(*options.run);
+    }
+    takePreparedStep();  // no run, or an automatic one that has ended: the scene stands now
+}
+
+bool Lesson::takePreparedStep() {
+    if (preparedSteps_ > 0) {
+        --preparedSteps_;
+        return true;
+    }
+    if (prepared_ && !ended_) std::exchange(prepared_, nullptr)();
+    return false;
+}
+
+std::string Lesson::sceneFragment() const {
+    std::array<bool, 4> ticked{};
+    for (CheckBox box : {CheckBox::iti, CheckBox::atai2, CheckBox::jikan, CheckBox::atai})
+        ticked[static_cast<std::size_t>(box)] = window_.isChecked(box);
+    return fragmentOf(window_.combo1Text(), ticked, running_, minute);
 }
 
 void Lesson::end() {
@@ -75,6 +132,9 @@ void Lesson::keyDown(std::int16_t keyCode, std::int16_t /*shift: not looked at*/
     // The arrow keys' codes are those of "%" and "'"; the handler compares characters.
     if (keyCodeCharacter(keyCode) == u'%') modoruClick();
     if (keyCodeCharacter(keyCode) == u'\'') tugiheClick();
+    // Presenter clickers send PageUp and PageDown: they step like Left and Right.
+    if (keyCode == pageUpKeyCode) modoruClick();
+    if (keyCode == pageDownKeyCode) tugiheClick();
 }
 
 }  // namespace lesson

@@ -11,12 +11,15 @@
 #include "core/seam/platform.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <optional>
 #include <string_view>
 
 namespace lesson {
 
 struct Scenario;
+struct StartOptions;
 
 class Lesson {
 public:
@@ -33,8 +36,14 @@ public:
     // The Click of syoki 初期 "初期画面": the empty graph, step 1, the step buttons disabled and
     // the indicators parked below gamen's visible area.
     void reset();
-    // The Click of a run button (runs/scenarios.h): returns when the run ends.
+    // The Click of a run button (runs/scenarios.h): returns when the run ends. Runs nested
+    // kMaxNestedRuns deep take no further run: the click does nothing, and the window is told
+    // so once until the nesting falls below the limit again. Every level holds a stack of
+    // frames (and, on the page, of its unwinding stack), so without a limit enough clicks
+    // during waits would overflow it.
     void run(const Scenario& scenario);
+    static constexpr int kMaxNestedRuns = 400;
+    int nestedRuns() const { return nestedRuns_; }
     // The Clicks of tugihe "→" and modoru "←", and KeyDown (the arrow keys call them).
     void tugiheClick();
     void modoruClick();
@@ -42,10 +51,23 @@ public:
     // The Click of a command button by its layout name: end, syoki, tugihe, modoru or a run
     // button. False for a name that is none of them.
     bool click(std::string_view control);
+
+    // A lesson prepared before class (runs/start_options.h): the speed text and the check
+    // boxes set, then the run clicked, a manual one stepped forward to its minute as "→"
+    // would. `prepared` is called once the scene stands: when the manual run first waits at
+    // its minute, when the automatic run has ended, or at once without a run. Called from a
+    // handler of its own, like a click; returns when the run ends.
+    void prepare(const StartOptions& options, std::function<void()> prepared = {});
+    // The link fragment of the scene shown now: speed, ticked boxes, and the innermost run
+    // still going (a manual one at its minute).
+    std::string sceneFragment() const;
     // The Click of `end`: every wait returns at once, every run returns at its next check,
     // nothing is drawn any more, and the platform ends the main loop.
     void end();
     bool ended() const { return ended_; }
+
+    // A manual run's wait asks first whether a prepared step is due (prepare's minute).
+    bool takePreparedStep();
 
     // The window's procedures.
     void drawgraph();
@@ -66,7 +88,12 @@ private:
     LessonWindow& window_;
     Platform& platform_;
     bool ended_ = false;
+    const Scenario* running_ = nullptr;  // the innermost run in progress
+    int preparedSteps_ = 0;
+    std::function<void()> prepared_;
     std::optional<StepButton> stepFocus_;  // the step button to give the focus back to
+    int nestedRuns_ = 0;        // runs in progress, the outermost included
+    bool toldTooDeep_ = false;  // the notice was given since the nesting reached the limit
 };
 
 }  // namespace lesson

@@ -18,7 +18,12 @@ void playManually(Lesson& lesson, const Scenario& scenario) {
         lesson.enableStepButton(StepButton::tugihe, true);
         lesson.enableStepButton(StepButton::modoru, true);
         // No time-out: only a step request (or the end of the program) ends the wait.
-        while (lesson.step == 0 && !lesson.ended()) lesson.platform().doEvents(-1);
+        while (lesson.step == 0 && !lesson.ended()) {
+            if (lesson.takePreparedStep())
+                lesson.tugiheClick();
+            else
+                lesson.platform().doEvents(-1);
+        }
         if (lesson.ended()) return;
         lesson.minute = static_cast<std::int16_t>(lesson.minute + lesson.step);
     }

@@ -125,6 +125,16 @@ char16_t keyCodeCharacter(std::int32_t keyCode) {
     return static_cast<char16_t>(keyCode);
 }
 
+std::u16string singleLine(std::u16string_view text) {
+    std::u16string line;
+    line.reserve(text.size());
+    for (char16_t c : text) {
+        const bool lineBreak = (c >= u'\n' && c <= u'\r') || c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
+        if (!lineBreak) line += c;
+    }
+    return line;
+}
+
 std::int32_t textToInt32(std::u16string_view text) {
     if (text.size() > 2 && text[0] == u'&' && (text[1] == u'H' || text[1] == u'h')) {
         std::uint32_t bits = 0;

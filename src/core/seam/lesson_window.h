@@ -48,6 +48,10 @@ public:
     // The text of Combo1's edit field, picked or typed: the display speed.
     virtual std::u16string combo1Text() const = 0;
 
+    // For a lesson prepared at start: Combo1's text as if typed, a check box ticked or cleared.
+    virtual void setCombo1Text(std::u16string_view text) = 0;
+    virtual void setChecked(CheckBox box, bool checked) = 0;
+
     virtual void setEnabled(StepButton button, bool enabled) = 0;
     // The keyboard focus on a step button: the lesson gives it back to the button that had it
     // when the buttons are enabled again (disabling a button moves the focus on).
@@ -56,6 +60,10 @@ public:
 
     // SetFocus of Text5, the box out of sight inside gamen that every run gives the focus.
     virtual void focusText5() = 0;
+
+    // Something the user must be told that has no place on the form (a click that does
+    // nothing, and why): one line, said once each time the lesson calls this.
+    virtual void notify(std::u16string_view notice) = 0;
 };
 
 }  // namespace lesson

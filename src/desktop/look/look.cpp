@@ -1,5 +1,7 @@
 #include "desktop/look/look.h"
 
+#include "desktop/seam/qt_translations.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -45,6 +47,7 @@ namespace lesson {
 
 void configureApplication(QApplication& app) {
     app.setStyle(new LessonStyle);  // the application owns it
+    installQtTranslations(app);
     app.setWindowIcon(applicationIcon());
     installFontSubstitutions();
     if (const QString advice = missingJapaneseFontAdvice(); !advice.isEmpty())

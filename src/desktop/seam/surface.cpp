@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lesson {
 
@@ -81,6 +82,19 @@ void Surface::place(const QRect& geometry, double scale) {
     redrawImageIfStale();
 }
 
+QImage Surface::pictureAt(double deviceScale) {
+    QImage shown = std::exchange(image_, QImage((QSizeF(formSize_) * deviceScale).toSize(), QImage::Format_RGB32));
+    image_.setDevicePixelRatio(deviceScale);
+    redrawKept();
+    QImage picture = std::exchange(image_, std::move(shown));
+    QPainter painter(&picture);
+    // The image's own ratio applies only above 1; the painter is in device pixels here.
+    const qreal applied = painter.deviceTransform().m11();
+    painter.scale(deviceScale / applied, deviceScale / applied);
+    paintLineControls(painter);
+    return picture;
+}
+
 void Surface::updateFormArea(const QRectF& formArea) {
     const QRectF area(formArea.x() * scale_, formArea.y() * scale_, formArea.width() * scale_,
                       formArea.height() * scale_);
@@ -104,8 +118,12 @@ void Surface::paintEvent(QPaintEvent* event) {
     redrawImageIfStale();
     QPainter painter(this);
     painter.drawImage(QRectF(event->rect()), image_, imageRect(event->rect()));
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.scale(scale_, scale_);
+    paintLineControls(painter);
+}
+
+void Surface::paintLineControls(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (const LineControl& control : lineControls_) {
         painter.setPen(QPen(control.borderColor(), control.borderWidth(), Qt::SolidLine, Qt::RoundCap));
         const QPointF from(control.x1(), control.y1());

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <deque>
 
+class QPainter;
+
 namespace lesson {
 
 class Surface final : public QWidget, public KeptDrawingSurface {
@@ -39,6 +41,10 @@ public:
     // ratio: a form position times it is the device pixel.
     const QImage& image() const { return image_; }
 
+    // gamen's drawing and line controls drawn afresh at another device scale (form pixels ×
+    // deviceScale), for a printed page; what the screen shows is left as it is.
+    QImage pictureAt(double deviceScale);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -49,6 +55,7 @@ private:
     void redrawImage();         // a fresh image at the current size and scale
     void redrawImageIfStale();  // ... when the size, scale or screen changed
     QRectF imageRect(const QRect& widgetArea) const;
+    void paintLineControls(QPainter& painter) const;  // in form pixels
 
     QSize formSize_;
     double scale_ = 1.0;

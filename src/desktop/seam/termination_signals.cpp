@@ -5,6 +5,8 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+
+#include <pthread.h>
 #include <cstdint>
 
 #include <sys/eventfd.h>
@@ -14,7 +16,14 @@ namespace lesson {
 
 namespace {
 
-constexpr std::array caught{SIGTERM, SIGINT};
+constexpr std::array caught{SIGTERM, SIGINT, SIGHUP};
+
+sigset_t caughtSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : caught) sigaddset(&set, signal);
+    return set;
+}
 
 // A handler may do next to nothing safely: it only bumps the eventfd's counter, which the
 // event loop watches. The descriptor has to be reachable from the handler, hence a global.
@@ -31,6 +40,11 @@ extern "C" void onTerminationSignal(int) {
 
 }  // namespace
 
+void holdTerminationSignals() {
+    const sigset_t set = caughtSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 TerminationSignals::TerminationSignals(std::function<void()> onSignal, QObject* parent)
     : QObject(parent), onSignal_(std::move(onSignal)) {
     if (signalFd != -1) return;  // another instance holds the signals
@@ -46,6 +60,10 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal, QObject* 
 
     notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::drain);
+    // Only this thread takes them; one held back until now is handled here, and waits for
+    // the loop in the eventfd.
+    const sigset_t set = caughtSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {

@@ -1,5 +1,6 @@
-// SIGTERM (logging out) and SIGINT (Ctrl+C in a terminal) as a call on the GUI thread, so
-// that they end the program the way its exit button does, from any depth of nested runs.
+// SIGTERM (logging out), SIGINT (Ctrl+C in a terminal) and SIGHUP (a closed terminal) as a
+// call on the GUI thread, so that they end the program the way its exit button does, from any
+// depth of nested runs.
 #pragma once
 
 #include <QObject>
@@ -10,11 +11,17 @@ class QSocketNotifier;
 
 namespace lesson {
 
+// Holds the three signals back from now on, in this thread and in every thread started later,
+// so that one that comes before TerminationSignals exists waits for it instead of killing the
+// program. main calls it first.
+void holdTerminationSignals();
+
 class TerminationSignals final : public QObject {
 public:
-    // From now on SIGTERM and SIGINT call `onSignal` from the event loop (any loop: a run's
-    // pump serves it too). One instance at a time; it restores the previous handlers when it
-    // goes. If the signals cannot be caught, they keep their default action.
+    // From now on the three signals call `onSignal` from the event loop (any loop: a run's
+    // pump serves it too), those held back before included. One instance at a time; it
+    // restores the previous handlers when it goes. If the signals cannot be caught, they keep
+    // their default action.
     explicit TerminationSignals(std::function<void()> onSignal, QObject* parent = nullptr);
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals&) = delete;

@@ -1,9 +1,12 @@
 #include "desktop/window/graph_picture.h"
 
 #include "desktop/look/lesson_style.h"
+#include "desktop/seam/surface.h"
+#include "desktop/window/worksheet.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -12,12 +15,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace lesson {
 
@@ -56,6 +63,11 @@ GraphPicture::GraphPicture(QWidget& window, QWidget& gamen) : QObject(&window), 
     qApp->installEventFilter(this);
 }
 
+GraphPicture::~GraphPicture() {
+    delete printDialog_;  // before the printer it works on
+    delete printer_;
+}
+
 QMenu& GraphPicture::menu() {
     if (menu_) return *menu_;
     menu_ = new QMenu(&gamen_);
@@ -65,6 +77,10 @@ QMenu& GraphPicture::menu() {
     copyAction_->setShortcutContext(Qt::WidgetShortcut);
     copyAction_->setShortcutVisibleInContextMenu(true);
     saveAction_ = menu_->addAction(QStringLiteral("グラフを画像として保存…"), this, &GraphPicture::saveAs);
+    printAction_ = menu_->addAction(QStringLiteral("ワークシートを印刷…"), this, &GraphPicture::printWorksheet);
+    printAction_->setShortcut(QKeySequence::Print);
+    printAction_->setShortcutContext(Qt::WidgetShortcut);
+    printAction_->setShortcutVisibleInContextMenu(true);
     return *menu_;
 }
 
@@ -92,21 +108,68 @@ void GraphPicture::saveAs() {
     fileDialog_->open();
 }
 
-void GraphPicture::save(const QString& path) {
-    const QString reason = savePng(toSave_, path);
-    if (reason.isEmpty()) return;
-    if (!failure_) {
-        failure_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("グラフの保存"),
-                                   QStringLiteral("グラフを画像として保存できませんでした。"), QMessageBox::Ok,
-                                   &window_);
+void GraphPicture::printWorksheet() {
+    auto* surface = qobject_cast<Surface*>(&gamen_);
+    if (!surface) return;
+    toPrint_ = worksheetGraph(*surface);
+    if (!printDialog_) {
+        printDialog_ = new QPrintDialog(&printer(), &window_);
+        printDialog_->setWindowTitle(QStringLiteral("ワークシートを印刷"));
+        connect(printDialog_, &QDialog::accepted, this, [this] {
+            if (!paintWorksheet(*printer_, toPrint_))
+                fail(QStringLiteral("ワークシートを印刷できませんでした。"),
+                     QStringLiteral("プリンター：%1\nプリンターの設定と接続を確かめてください。")
+                         .arg(printer_->outputFileName().isEmpty() ? printer_->printerName()
+                                                                   : QDir::toNativeSeparators(printer_->outputFileName())));
+        });
     }
-    failure_->setInformativeText(QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
+    printDialog_->open();
+}
+
+QPrinter& GraphPicture::printer() {
+    if (!printer_) {
+        printer_ = new QPrinter(QPrinter::HighResolution);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+        printer_->setPageOrientation(QPageLayout::Portrait);
+        printer_->setFullPage(true);
+        printer_->setDocName(QStringLiteral("ワークシート"));
+    }
+    return *printer_;
+}
+
+void GraphPicture::fail(const QString& what, const QString& details) {
+    if (!failure_) failure_ = new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, &window_);
+    failure_->setWindowTitle(what.startsWith(QStringLiteral("ワークシート")) ? QStringLiteral("ワークシートの印刷")
+                                                                          : QStringLiteral("グラフの保存"));
+    failure_->setText(what);
+    failure_->setInformativeText(details);
     failure_->open();
 }
 
+void GraphPicture::save(const QString& path) {
+    const QString reason = savePng(toSave_, path);
+    if (reason.isEmpty()) return;
+    fail(QStringLiteral("グラフを画像として保存できませんでした。"),
+         QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
+}
+
 bool GraphPicture::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Print)) {
+        // Once, for the key's first receiver in this window; a dialog of its own ignores it.
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = &window_;
+        if (watched == target && target->window() == &window_) printWorksheet();
         return false;
+    }
+    if (!key->matches(QKeySequence::Copy)) return false;
+    // An open menu takes the keys: Ctrl+C there is its copy entry, shown beside it.
+    if (menu_ && watched == menu_) {
+        menu_->close();
+        copyAction_->trigger();
+        return true;
+    }
     // Qt offers a key press to the focus widget, then to its parents: act on the first only.
     QWidget* target = QApplication::focusWidget();
     if (!target) target = &window_;
@@ -118,15 +181,61 @@ bool GraphPicture::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString savePng(const QImage& picture, const QString& path) {
+    // Encoded first, so that a fault of the picture is not taken for one of the disk.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (QImageWriter writer(&buffer, "png"); !writer.write(picture))
+        return QStringLiteral("画像を PNG にできませんでした（%1）").arg(writer.errorString());
+
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    QImageWriter writer(&file, "png");
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return writer.errorString();
+    if (!file.open(QIODevice::WriteOnly)) return fileFailureReason(file);
+    // QSaveFile::commit() of Qt 6.4 does not see a short write (the disk full: a cut file
+    // would replace the old one), so each step is checked here. Like write(2), a write may
+    // take part of the data and no error: the rest is offered again, which fails with the
+    // reason.
+    qint64 written = 0;
+    while (written < png.size()) {
+        const qint64 taken = file.write(png.constData() + written, png.size() - written);
+        if (taken <= 0) break;
+        written += taken;
     }
-    if (!file.commit()) return file.errorString();
+    if (written != png.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = fileFailureReason(file);
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) return fileFailureReason(file);
     return {};
+}
+
+QString fileFailureReason(const QFileDevice& file) {
+    // Qt's text is the system's for errno: matched against the system's texts, it tells which.
+    struct Known {
+        int number;
+        const char* reason;
+    };
+    static const Known known[] = {
+        {ENOSPC, "保存先のディスクがいっぱいです。空きを作るか、別の場所に保存してください"},
+        {EDQUOT, "保存先で使える容量の上限に達しました。空きを作るか、別の場所に保存してください"},
+        {EACCES, "この場所に書き込む権限がありません"},
+        {EPERM, "この場所に書き込む権限がありません"},
+        {EROFS, "保存先は読み取り専用です"},
+        {ENOENT, "保存先のフォルダーがありません"},
+        {ENOTDIR, "保存先のフォルダーがありません"},
+        {EISDIR, "同じ名前のフォルダーがあります"},
+        {ENAMETOOLONG, "ファイルの名前が長すぎます"},
+        {EIO, "保存先の装置で読み書きに失敗しました（USB メモリーが抜かれたなど）"},
+        {ENODEV, "保存先の装置が見つかりません（USB メモリーが抜かれたなど）"},
+        {ENXIO, "保存先の装置が見つかりません（USB メモリーが抜かれたなど）"},
+    };
+    const QString systemText = file.errorString();
+    for (const Known& k : known)
+        if (systemText == QString::fromLocal8Bit(std::strerror(k.number))) return QString::fromUtf8(k.reason);
+    // Qt marks a full disk as a resource error when it writes.
+    if (file.error() == QFileDevice::ResourceError) return QString::fromUtf8(known[0].reason);
+    if (file.error() == QFileDevice::NoError) return QStringLiteral("ファイルを最後まで書き込めませんでした");
+    return systemText;
 }
 
 }  // namespace lesson

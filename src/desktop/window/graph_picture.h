@@ -1,10 +1,11 @@
 // The graph as a picture for worksheets and slides: gamen with the line controls, the label
 // and the text boxes over it, exactly as it shows, at the screen's resolution.
 //
-// Ctrl+C copies it to the clipboard, unless a text box that the user can see has the focus
-// (there Ctrl+C copies text as always). The key is not taken away: the window's key preview
-// sees it like every key. A right-click on gamen opens a menu that copies it or saves it as a
-// PNG file. Nothing here waits in a loop of its own: the menu, the file dialog and the failure
+// Ctrl+C copies it to the clipboard (also while its menu is open), unless a text box that the
+// user can see has the focus (there Ctrl+C copies text as always). The key is not taken away:
+// the window's key preview sees it like every key. A right-click on gamen opens a menu that
+// copies it or saves it as a PNG file, or prints the worksheet of this scene (also Ctrl+P).
+// Nothing here waits in a loop of its own: the menu, the file dialog and the failure
 // message open without blocking, so an automatic run keeps its pace and a manual run keeps
 // waiting while they are shown.
 #pragma once
@@ -13,9 +14,12 @@
 #include <QObject>
 
 class QAction;
+class QFileDevice;
 class QFileDialog;
 class QMenu;
 class QMessageBox;
+class QPrintDialog;
+class QPrinter;
 class QWidget;
 
 namespace lesson {
@@ -26,11 +30,14 @@ class GraphPicture final : public QObject {
 public:
     // Serves `gamen` of `window`; a child of the window.
     GraphPicture(QWidget& window, QWidget& gamen);
+    ~GraphPicture() override;
 
     QImage picture() const;
     void copy();
     // Keeps the picture of this moment and asks where to save it.
     void saveAs();
+    // Keeps the worksheet's graph of this moment and opens the print dialog.
+    void printWorksheet();
 
     // What the user sees of it. The menu is made when first asked for: a start of the
     // program that never right-clicks pays nothing for it.
@@ -43,7 +50,13 @@ public:
         menu();
         return *saveAction_;
     }
+    QAction& printAction() {
+        menu();
+        return *printAction_;
+    }
     QFileDialog* fileDialog() const { return fileDialog_; }      // null until first asked
+    QPrintDialog* printDialog() const { return printDialog_; }  // null until first asked
+    QPrinter& printer();  // A4 portrait, whole page; kept from one print to the next
     QMessageBox* failureMessage() const { return failure_; }   // null until a save fails
 
 protected:
@@ -51,12 +64,17 @@ protected:
 
 private:
     void save(const QString& path);
+    void fail(const QString& what, const QString& details);  // the failure message, not waited for
 
     QWidget& window_;
     QWidget& gamen_;
     QMenu* menu_ = nullptr;
     QAction* copyAction_ = nullptr;
     QAction* saveAction_ = nullptr;
+    QAction* printAction_ = nullptr;
+    QPrinter* printer_ = nullptr;
+    QPrintDialog* printDialog_ = nullptr;
+    QImage toPrint_;
     QFileDialog* fileDialog_ = nullptr;
     QMessageBox* failure_ = nullptr;
     QImage toSave_;
@@ -64,7 +82,10 @@ private:
 
 // Writes `picture` to `path` as a PNG, atomically: into a temporary file beside it that is
 // renamed over `path` only once it is complete. On failure nothing is left behind and a file
-// that was there stays as it was. Returns the reason of a failure, or an empty string.
+// that was there stays as it was. Returns the reason of a failure in Japanese, or an empty
+// string.
 QString savePng(const QImage& picture, const QString& path);
+// Why `file` failed, in Japanese where the system's reason is one a user meets.
+QString fileFailureReason(const QFileDevice& file);
 
 }  // namespace lesson

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace lesson {
 
 QLineEdit* Form1::textBox(TextBox box) const { return find<QLineEdit>(layout::name(box)); }
@@ -47,6 +49,15 @@ std::u16string Form1::combo1Text() const {
     return text.toStdU16String();
 }
 
+void Form1::setCombo1Text(std::u16string_view text) {
+    ui_.Combo1->setEditText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void Form1::setChecked(CheckBox box, bool checked) {
+    QCheckBox* const boxes[] = {ui_.iti, ui_.atai2, ui_.jikan, ui_.atai};
+    boxes[static_cast<int>(box)]->setChecked(checked);
+}
+
 void Form1::setEnabled(StepButton button, bool enabled) { stepButton(button)->setEnabled(enabled); }
 
 bool Form1::hasFocus(StepButton button) const { return stepButton(button)->hasFocus(); }
@@ -54,5 +65,10 @@ bool Form1::hasFocus(StepButton button) const { return stepButton(button)->hasFo
 void Form1::focus(StepButton button) { stepButton(button)->setFocus(Qt::OtherFocusReason); }
 
 void Form1::focusText5() { ui_.Text5->setFocus(); }
+
+void Form1::notify(std::u16string_view notice) {
+    // Standard error is where a teacher who started the lesson from a terminal looks.
+    std::fprintf(stderr, "park-to-station: %s\n", qs(notice).toUtf8().constData());
+}
 
 }  // namespace lesson

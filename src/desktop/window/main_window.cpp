@@ -4,6 +4,7 @@
 #include "desktop/seam/key_codes.h"
 #include "desktop/look/lesson_style.h"
 #include "desktop/look/look.h"
+#include "core/seam/conversions.h"
 #include "desktop/window/accessibility.h"
 #include "core/form/layout.h"
 #include "desktop/window/graph_picture.h"
@@ -93,6 +94,18 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
         // The list opens on the item that the box shows.
         combo->setCurrentIndex(combo->findText(qs(row.caption)));
         combo->setEditText(qs(row.caption));
+        // A pasted line break is dropped, as the page's single-line field does.
+        QLineEdit* field = combo->lineEdit();
+        QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
+            const auto oneLine = [](const QString& s) {
+                return qs(singleLine({reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())}));
+            };
+            const QString line = oneLine(text);
+            if (line.size() == text.size()) return;
+            const qsizetype caret = oneLine(text.left(field->cursorPosition())).size();
+            field->setText(line);
+            field->setCursorPosition(static_cast<int>(caret));
+        });
         widget = combo;
         break;
     }

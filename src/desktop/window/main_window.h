@@ -82,12 +82,15 @@ public:
     void moveLabel5(int left, int top) override;
     bool isChecked(CheckBox box) const override;
     std::u16string combo1Text() const override;
+    void setCombo1Text(std::u16string_view text) override;
+    void setChecked(CheckBox box, bool checked) override;
     void setEnabled(StepButton button, bool enabled) override;
     using QWidget::setEnabled;
     bool hasFocus(StepButton button) const override;
     using QWidget::hasFocus;
     void focus(StepButton button) override;
     void focusText5() override;
+    void notify(std::u16string_view notice) override;
 
     // Where a control lies in form pixels, relative to its container; the window shows it at
     // its current scale.

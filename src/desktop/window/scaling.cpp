@@ -102,7 +102,9 @@ void Form1::applyScale(const FormScale& scale) {
 
 void Form1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    applyScale(FormScale::fitting(event->size()));
+    // The window's size, not the event's: going full screen under openbox, the last resize
+    // event can carry a size that the window no longer has.
+    applyScale(FormScale::fitting(size()));
 }
 
 void Form1::fitToAvailableScreen() {

@@ -4,6 +4,14 @@
 "use strict";
 
 const FONT = "LessonGothic";
+// A fault before the lesson has shown itself gets fresh instances of the module, this many in
+// all, before the page gives up: WebKit's optimising tier has been seen to trap in the first
+// drawing now and then, and a pupil must not meet that.
+const STARTS = 3;
+// How long a notice of the lesson stays in sight.
+const NOTICE_MS = 8000;
+// Line breaks that a paste can bring into a single-line box.
+const LINE_BREAKS = /[\n\v\f\r\u0085\u2028\u2029]/g;
 
 function cssColour(bgr) {
   return `rgb(${bgr & 255}, ${(bgr >>> 8) & 255}, ${(bgr >>> 16) & 255})`;
@@ -243,16 +251,33 @@ const page = {
     outer.append(field, arrow, list);
     this.combo = { field, list };
     arrow.addEventListener("click", () => this.showList(list.hidden));
-    field.addEventListener("keydown", (event) => {
+    // On the box, not the field: writeValue() may put a fresh field in its place.
+    outer.addEventListener("keydown", (event) => {
+      if (event.target !== this.combo.field) return;
       if ((event.altKey && event.key === "ArrowDown") || event.key === "F4") this.showList(list.hidden);
       else if (event.key === "Escape") this.showList(false);
     });
-    document.addEventListener("pointerdown", (event) => {
-      if (!outer.contains(event.target)) this.showList(false);
+    // A pasted line break is dropped, as on the desktop: "3\r0" reads 30. Browsers would
+    // paste a blank in its place (Val then reads 3), so the paste is the page's own.
+    outer.addEventListener("paste", (event) => {
+      const field = this.combo.field;
+      const pasted = event.clipboardData?.getData("text/plain");
+      if (event.target !== field || pasted === undefined || pasted.search(LINE_BREAKS) < 0) return;
+      event.preventDefault();
+      field.setRangeText(pasted.replace(LINE_BREAKS, ""), field.selectionStart, field.selectionEnd, "end");
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    outer.addEventListener("input", () => {
+      const field = this.combo.field;
+      if (field.value.search(LINE_BREAKS) < 0) return;
+      const caret = field.value.slice(0, field.selectionStart ?? field.value.length).replace(LINE_BREAKS, "").length;
+      field.value = field.value.replace(LINE_BREAKS, "");
+      field.setSelectionRange(caret, caret);
     });
     return field;
   },
   showList(open) {
+    if (!this.combo) return;
     const { field, list } = this.combo;
     list.hidden = !open;
     field.setAttribute("aria-expanded", String(open));
@@ -263,7 +288,7 @@ const page = {
     option.setAttribute("role", "option");
     option.textContent = text;
     option.addEventListener("click", () => {
-      this.combo.field.value = text;
+      this.writeValue("Combo1", text);
       this.showList(false);
       this.combo.field.focus();
     });
@@ -282,6 +307,25 @@ const page = {
     this.requestFrame();
   },
   text(name) { return this.changes.texts.get(name) ?? this.inputs.get(name).value; },
+  // Writes a box's text for the lesson or the speed box's list. A box that the pupil has
+  // typed into since is first replaced by a fresh copy: Chromium's undo history of that
+  // typing would keep every replaced text alive, hundreds of nodes over a lesson.
+  typedInto: new WeakSet(),
+  writeValue(name, text) {
+    let input = this.inputs.get(name);
+    if (this.typedInto.has(input)) {
+      const fresh = input.cloneNode(false);
+      const focused = document.activeElement === input;
+      input.replaceWith(fresh);
+      this.inputs.set(name, fresh);
+      if (this.elements.get(name) === input) this.elements.set(name, fresh);
+      if (this.combo?.field === input) this.combo.field = fresh;
+      if (focused) fresh.focus({ preventScroll: true });
+      input = fresh;
+    }
+    input.value = text;
+    return input;
+  },
   move(name, left, top) {
     const place = this.changes.places.get(name) ?? { left: NaN, top: NaN };
     if (!Number.isNaN(left)) place.left = left;
@@ -294,6 +338,7 @@ const page = {
     this.requestFrame();
   },
   isChecked(name) { return this.inputs.get(name).checked; },
+  setChecked(name, checked) { this.inputs.get(name).checked = checked; },
   setEnabled(name, enabled) { this.inputs.get(name).disabled = !enabled; },
   hasFocus(name) { return document.activeElement === this.inputs.get(name); },
   focus(name) { this.inputs.get(name).focus({ preventScroll: true }); },
@@ -408,8 +453,7 @@ const page = {
     const { texts, places, lines } = this.changes;
     const rightAligned = [];
     for (const [name, text] of texts) {
-      const input = this.inputs.get(name);
-      input.value = text;
+      const input = this.writeValue(name, text);
       if (input.style.textAlign === "right") rightAligned.push(input);
     }
     for (const [name, { left, top }] of places) {
@@ -491,21 +535,191 @@ const page = {
     return { width, height, data };
   },
 
-  // --- start and end -----------------------------------------------------------------------
-  // The module's WebAssembly compiles while the rest of the page is parsed and its font loads;
-  // the module starts once both are ready, since the graph prints its labels with the font.
-  startModule(wasmUrl) {
-    const compiled = compileWebAssembly(wasmUrl);
+  // --- the graph's menu ------------------------------------------------------------------
+  // A small list of entries, opened by a right-click on gamen (or the menu key), styled like
+  // the desktop's menu and scaled with the stage as it is.
+  menuEntries: [
+    { label: "この場面のリンクをコピー", run: () => page.post({ kind: "command", control: "copySceneLink" }) },
+    { label: "ワークシートを印刷…", run: () => window.print() },
+  ],
+  buildGraphMenu() {
+    const menu = document.createElement("div");
+    menu.id = "graph-menu";
+    menu.setAttribute("role", "menu");
+    menu.hidden = true;
+    for (const entry of this.menuEntries) {
+      const item = document.createElement("div");
+      item.setAttribute("role", "menuitem");
+      item.tabIndex = -1;
+      item.textContent = entry.label;
+      item.addEventListener("click", () => {
+        this.closeGraphMenu();
+        entry.run();
+      });
+      menu.appendChild(item);
+    }
+    menu.addEventListener("keydown", (event) => {
+      const items = [...menu.children];
+      const at = items.indexOf(document.activeElement);
+      if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+        const next = (at + (event.key === "ArrowDown" ? 1 : items.length - 1)) % items.length;
+        items[next].focus();
+        event.preventDefault();
+      } else if (event.key === "Enter" || event.key === " ") {
+        if (at >= 0) items[at].click();
+        event.preventDefault();
+      } else if (event.key === "Escape" || event.key === "Tab") {
+        this.closeGraphMenu();
+      }
+    });
+    document.addEventListener("pointerdown", (event) => {
+      if (!menu.contains(event.target)) this.closeGraphMenu();
+    });
+    this.stage.appendChild(menu);
+    const gamen = this.elements.get("gamen");
+    gamen.addEventListener("contextmenu", (event) => {
+      if (event.target.tagName === "INPUT") return;  // a value box keeps the browser's own menu
+      event.preventDefault();
+      const stageBox = this.stage.getBoundingClientRect();
+      // The menu key gives no pointer position: the menu opens at gamen's corner.
+      const keyboard = event.clientX === 0 && event.clientY === 0;
+      const x = keyboard ? gamen.offsetLeft + 8 : (event.clientX - stageBox.left) / this.scale;
+      const y = keyboard ? gamen.offsetTop + 8 : (event.clientY - stageBox.top) / this.scale;
+      this.openGraphMenu(x, y);
+    });
+    this.graphMenu = menu;
+  },
+  openGraphMenu(x, y) {
+    const menu = this.graphMenu;
+    this.menuReturnFocus = document.activeElement;
+    menu.hidden = false;
+    // Inside the stage, as far towards the pointer as it fits.
+    menu.style.left = `${Math.min(x, this.stage.offsetWidth - menu.offsetWidth)}px`;
+    menu.style.top = `${Math.min(y, this.stage.offsetHeight - menu.offsetHeight)}px`;
+    menu.firstElementChild.focus({ preventScroll: true });
+  },
+  closeGraphMenu() {
+    if (!this.graphMenu || this.graphMenu.hidden) return;
+    this.graphMenu.hidden = true;
+    this.menuReturnFocus?.focus?.({ preventScroll: true });
+  },
+
+  // The link of the scene, on the clipboard; the notice shows it too, to copy by hand where
+  // the browser keeps the clipboard to itself.
+  copySceneLink(fragment) {
+    const link = location.href.replace(/#.*$/, "") + (fragment ? `#${fragment}` : "");
+    window.lastSceneLink = link;
+    const said = (ok) => this.showNotice(ok ? "この場面のリンクをコピーしました。" : "リンクをコピーできませんでした。次のリンクを選んでコピーしてください。", link);
+    if (navigator.clipboard?.writeText) navigator.clipboard.writeText(link).then(() => said(true), () => said(false));
+    else said(false);
+  },
+  showNotice(text, link = "") {
+    const notice = document.getElementById("link-notice");
+    document.getElementById("link-notice-text").textContent = text;
+    const shown = document.getElementById("link-notice-link");
+    shown.textContent = link;
+    shown.hidden = !link;
+    notice.hidden = false;
+  },
+
+  // What the browser prints: the worksheet, from the layout's heading and sub-heading, with
+  // gamen as it shows placed into it by the print stylesheet.
+  buildWorksheet() {
+    const sheet = document.getElementById("worksheet");
+    sheet.querySelector("h1").textContent = this.elements.get("Label6").textContent;
+    sheet.querySelector("h2").textContent = this.elements.get("Label4").textContent;
+    const table = sheet.querySelector("table");
+    const row = (label, cell) => {
+      const tr = table.insertRow();
+      const th = document.createElement("th");
+      th.textContent = label;
+      tr.appendChild(th);
+      for (let minute = 0; minute <= 80; minute += 10) tr.insertCell().textContent = cell(minute);
+    };
+    row("時間 x（分）", (minute) => String(minute));
+    const travellers = ["Ａさん", "Ｂさん", "バス"];
+    for (const who of travellers) row(`${who}の道のり y（m）`, () => "");
+    const equations = sheet.querySelector(".equations");
+    for (const who of travellers) {
+      const line = document.createElement("p");
+      line.textContent = `${who}　式`;
+      equations.appendChild(line);
+    }
+  },
+
+  // --- start, failure and end ---------------------------------------------------------------
+  starts: 0,
+  // The module's WebAssembly compiles while the rest of the page is parsed and its font loads,
+  // once for every instance of the module; an instance starts once both are ready, since the
+  // graph prints its labels with the font.
+  compileModule(wasmUrl) {
     const fontReady = document.fonts.load(`16px ${FONT}`, "０").catch(() => {});
-    Module.instantiateWasm = (imports, receiveInstance) => {
-      Promise.all([compiled, fontReady])
-        .then(([module]) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)));
+    this.compiled = Promise.all([compileWebAssembly(wasmUrl), fontReady]).then(([module]) => module);
+  },
+  start() {
+    ++this.starts;
+    const instantiateWasm = (imports, receiveInstance) => {
+      this.compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
+        .catch((error) => this.fail(error));
       return {};
     };
+    Module = { page: this, print: Module.print, printErr: Module.printErr, onAbort: (what) => this.fail(what), instantiateWasm };
+    try {
+      this.startModule(Module);
+    } catch (error) {
+      this.fail(error);
+    }
+  },
+  // Everything that the module built, for a fresh instance.
+  clearStage() {
+    this.stage.replaceChildren();
+    for (const map of [this.elements, this.inputs, this.lines]) map.clear();
+    this.queue.length = 0;
+    this.sleeper = null;
+    this.combo = null;
+    this.stepFocus = null;
+    for (const pending of [this.changes.texts, this.changes.places, this.changes.lines]) pending.clear();
+    this.changes.gamen = null;
+    this.gamenImage = null;
+    this.captionsToFit = [];
+  },
+  // Any trap, abort, exception or unhandled rejection: the lesson cannot go on, and says so
+  // instead of showing controls that no longer answer.
+  fail(reason) {
+    const state = document.body.dataset.state;
+    if (state === "failed" || state === "ended") return;
+    const detail = reason instanceof Error ? `${reason.name}: ${reason.message}` : String(reason ?? "");
+    console.error("park-to-station:", detail);
+    if (state === "loading" && this.starts < STARTS) {
+      this.clearStage();
+      setTimeout(() => this.start(), 0);
+      return;
+    }
+    this.over = true;
+    this.queue.length = 0;
+    this.sleeper = null;
+    document.body.dataset.state = "failed";
+    this.stage.inert = true;
+    for (const input of this.inputs.values()) if ("disabled" in input) input.disabled = true;
+    document.getElementById("notice").hidden = true;
+    document.getElementById("failed-detail").textContent = detail;
+    document.getElementById("failed").hidden = false;
+    document.getElementById("failed-restart").focus();
+  },
+  // A notice of the lesson's own (a click that does nothing, and why), in sight for a while
+  // and read out by screen readers.
+  notify(text) {
+    const notice = document.getElementById("notice");
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(this.noticeTimer);
+    this.noticeTimer = setTimeout(() => { notice.hidden = true; }, NOTICE_MS);
   },
   loaded() {
     this.fitCaptions();
     this.present();
+    this.buildGraphMenu();
+    this.buildWorksheet();
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
   },
@@ -531,7 +745,26 @@ page.frameChannel.port1.onmessage = (event) => {
 document.addEventListener("keydown", (event) => {
   const shift = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   page.post({ kind: "key", keyCode: event.keyCode, shift });
+  keepInLesson(event);
 }, true);
+// The step keys with any modifier belong to the lesson: Alt+Left must not take the browser
+// back and lose the run. In a box that the pupil types into, Left and Right still move the
+// caret (and Ctrl with them a word); only Alt and the system key are held back there.
+// Backspace outside such a box never navigates either.
+function keepInLesson(event) {
+  const target = event.target;
+  const typing = target instanceof HTMLInputElement && target.type === "text" && target.id !== "Text5";
+  const stepKey = event.keyCode === 37 || event.keyCode === 39;
+  if (stepKey && (!typing || event.altKey || event.metaKey)) event.preventDefault();
+  if (event.key === "Backspace" && !typing) event.preventDefault();
+}
+document.addEventListener("input", (event) => page.typedInto.add(event.target), true);
+window.addEventListener("error", (event) => page.fail(event.error ?? event.message));
+window.addEventListener("unhandledrejection", (event) => page.fail(event.reason));
+// Closes the speed box's list on a press anywhere else.
+document.addEventListener("pointerdown", (event) => {
+  if (page.combo && !page.combo.list.parentElement.contains(event.target)) page.showList(false);
+});
 window.addEventListener("resize", () => page.nudge());
 // A window moved to a screen of another pixel ratio fires no resize everywhere.
 (function watchPixelRatio() {
@@ -540,7 +773,10 @@ window.addEventListener("resize", () => page.nudge());
     watchPixelRatio();
   }, { once: true });
 })();
-document.getElementById("restart").addEventListener("click", () => location.reload());
+for (const id of ["restart", "failed-restart"]) document.getElementById(id).addEventListener("click", () => location.reload());
+document.getElementById("link-notice-close").addEventListener("click", () => {
+  document.getElementById("link-notice").hidden = true;
+});
 
 var Module = {
   page,

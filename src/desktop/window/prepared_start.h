@@ -1,0 +1,35 @@
+// A lesson prepared on the command line: --speed, --show, --run and --minute (the core's table
+// of start options, as a link gives them to the page) and --worksheet FILE.pdf, which writes
+// the worksheet of that scene without opening a window.
+#pragma once
+
+#include "core/runs/start_options.h"
+
+#include <QString>
+
+#include <optional>
+
+class QCommandLineParser;
+
+namespace lesson {
+
+class Form1;
+
+struct PreparedStart {
+    StartOptions options;
+    QString worksheet;  // empty: the window opens as usual
+};
+
+void addPreparedStartOptions(QCommandLineParser& parser);
+// The options given, or nothing, with a message on standard error, when one is refused.
+std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser);
+
+// --worksheet needs no display: called before the application object, it picks Qt's
+// offscreen platform for it (unless a platform is named).
+void needNoDisplayForWorksheet(int argc, char* argv[]);
+
+// Runs the main loop; the prepared run starts in it as if clicked. With --worksheet the file
+// is written once the scene stands and the program ends: 0, or 1 when it could not be written.
+int runPrepared(Form1& window, const PreparedStart& start);
+
+}  // namespace lesson

@@ -1,0 +1,132 @@
+// The worksheet as a PDF, read back with poppler's tools: its text holds the title, the
+// headings and the table; its one image is the graph as the window shows it, pixel for pixel,
+// at print resolution.
+#include "support/lesson_fixture.h"
+#include "support/test_main.h"
+
+#include "core/runs/start_options.h"
+#include "desktop/window/worksheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace lesson;
+using namespace lesson::testing;
+
+namespace {
+
+QString runTool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(tool), process.readAllStandardError().constData());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Looks at the window while manual run a2 waits at minute 12 with every indicator on, as a
+// link opens it; then the program ends.
+void atMinute12(LessonFixture& f, const std::function<void()>& look) {
+    f.form.lesson().prepare(std::get<StartOptions>(readFragment("show=iti,atai2,jikan,atai&run=a2&minute=12")),
+                            [&] {
+                                look();
+                                f.form.endProgram();
+                            });
+}
+
+}  // namespace
+
+class WorksheetTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch_;
+
+private slots:
+    void textHoldsTheHeadingsAndTheTable() {
+        LessonFixture f;
+        const QString path = scratch_.filePath("text.pdf");
+        QString reason = "not written";
+        atMinute12(f, [&] { reason = writeWorksheetPdf(worksheetGraph(*f.form.ui().gamen), path); });
+        QCOMPARE(reason, QString());
+        const QString text = runTool("pdftotext", {"-layout", path, "-"});
+        for (const char* heading : {"１次関数の利用", "公園から駅へ", "時間 x（分）", "Ａさんの道のり y（m）",
+                                    "Ｂさんの道のり y（m）", "バスの道のり y（m）"})
+            QVERIFY2(text.contains(QString::fromUtf8(heading)), heading);
+        // A line for each equation (the text tool turns the ideographic blank into blanks).
+        for (const char* who : {"Ａさん", "Ｂさん", "バス"})
+            QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8(who) + QString::fromUtf8("\\s+式"))), who);
+        // The minutes in one row, after their heading.
+        QVERIFY2(text.contains(QRegularExpression(
+                     QString::fromUtf8("時間 x（分）\\s+0\\s+10\\s+20\\s+30\\s+40\\s+50\\s+60\\s+70\\s+80\\n"))),
+                 qPrintable(text));
+        // One A4 portrait page.
+        const QString info = runTool("pdfinfo", {path});
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
+    }
+
+    void graphIsThePixelsShown() {
+        LessonFixture f;
+        QImage graph;
+        atMinute12(f, [&] { graph = worksheetGraph(*f.form.ui().gamen); });
+        const QString path = scratch_.filePath("graph.pdf");
+        QCOMPARE(writeWorksheetPdf(graph, path), QString());
+
+        // One image, stored losslessly, at no less than 300 dpi.
+        const QStringList list = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(list.size(), 3);  // two heading lines and the image
+        const QStringList columns = list[2].split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(columns[3].toInt(), 801 * 4);
+        QCOMPARE(columns[4].toInt(), 481 * 4);
+        QVERIFY2(columns[8] != "jpeg", qPrintable(list[2]));
+        QVERIFY2(columns[12].toInt() >= 300, qPrintable(list[2]));
+
+        runTool("pdfimages", {"-png", path, scratch_.filePath("graph")});
+        const QImage extracted(scratch_.filePath("graph-000.png"));
+        QCOMPARE(extracted.size(), graph.size());
+        QVERIFY(extracted.convertToFormat(QImage::Format_RGB32) == graph.convertToFormat(QImage::Format_RGB32));
+        // The scene at minute 12: A's line reaches (166, 148) and goes no further.
+        const auto at = [&](int x, int y) { return extracted.pixel(x * 4 + 2, y * 4 + 2) | 0xFF000000; };
+        QCOMPARE(at(86, 108), foreground);   // minute 2
+        QCOMPARE(at(158, 144), foreground);  // minute 11
+        QCOMPARE(at(182, 156), background);  // minute 14 is not drawn yet
+    }
+
+    // The sheet's graph is what the window shows at that scale: the drawing and the line
+    // controls pixel for pixel (the value boxes are drawn enlarged, so they are left out).
+    void graphIsTheWindowAtTheSheetsScale() {
+        LessonFixture f;
+        Surface& gamen = *f.form.ui().gamen;
+        QImage graph, shown;
+        QRegion boxes;
+        atMinute12(f, [&] {
+            graph = worksheetGraph(gamen);
+            f.form.resize(FormScale::of(worksheetGraphScale).windowSize());
+            shown = gamen.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (QWidget* child : gamen.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                boxes += child->geometry().adjusted(-2, -2, 2, 2);
+        });
+        QCOMPARE(gamen.scale(), worksheetGraphScale);
+        QCOMPARE(shown.size(), graph.size());
+        int differing = 0;
+        const QImage sheet = graph.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (!boxes.contains(QPoint(x, y)) && shown.pixel(x, y) != sheet.pixel(x, y)) ++differing;
+        QCOMPARE(differing, 0);
+    }
+
+    void unwritablePlaceGivesTheReason() {
+        LessonFixture f;
+        const QString reason = writeWorksheetPdf(worksheetGraph(*f.form.ui().gamen), "/nonexistent/folder/sheet.pdf");
+        QVERIFY(!reason.isEmpty());
+        QVERIFY(!QFile::exists("/nonexistent/folder/sheet.pdf"));
+    }
+};
+
+int main(int argc, char** argv) { return runTests<WorksheetTest>(argc, argv); }
+#include "test_worksheet.moc"
