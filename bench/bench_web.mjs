@@ -32,6 +32,7 @@ const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 };
+const mean = (values) => values.reduce((sum, value) => sum + value, 0) / values.length;
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
@@ -136,8 +137,8 @@ for (const ratio of RATIOS) {
       const pace = median(paces);
       row(`\`a1\` at display speed ${speed}, ${at(rate, ratio)}: minute 0 to 80 / (80 × ${speed} ms), median of ${runs}`,
           pace.toFixed(4), rate === SLOWEST ? `≤ ${target}` : undefined, rate === SLOWEST ? pace <= target : undefined);
-      row(`of which a minute's own work (the module from its wake to its next sleep) / a sleep's end after its deadline, medians`,
-          `${median(work).toFixed(2)} / ${median(lateness).toFixed(2)} ms`);
+      row(`of which, a minute: its own work (the module from its wake to its next sleep) / its sleep's end after the deadline, means`,
+          `${mean(work).toFixed(2)} / ${mean(lateness).toFixed(2)} ms`);
     }
     await page.context().close();
   }
