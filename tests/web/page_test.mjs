@@ -784,6 +784,27 @@ describe("pace", () => {
     });
   }
 
+  // Where the page may start no worker, its own timer wakes the waits.
+  for (const [name, worker] of [
+    ["no workers at all", "window.Worker = undefined;"],
+    ["a worker that fails after its start", `window.Worker = class {
+       constructor() { setTimeout(() => this.onerror?.(new Event("error")), 30); }
+       postMessage() {}
+     };`],
+  ]) {
+    test(`a run keeps going with ${name}`, async () => {
+      const context = await browser.newContext({ viewport: { width: 1023, height: 618 } });
+      await context.addInitScript(worker);
+      const page = await context.newPage();
+      await page.goto(pageUrl);
+      await page.waitForFunction(() => document.body.dataset.state === "running");
+      await page.fill("#Combo1", "10");
+      await page.click("#a1");
+      await page.waitForFunction(() => document.getElementById("Text1").value === " 80", null, { timeout: 15000 });
+      await context.close();
+    });
+  }
+
   test("the page writes a box and gamen's canvas at most once a frame, and shows the last minute", async () => {
     const page = await openLesson();
     for (const box of ["iti", "atai2", "jikan", "atai"]) await page.check(`#${box}`);

@@ -22,9 +22,6 @@ const DEFAULT_COLOUR = 0xffffffff;
 // timers were lately (a slow or busy device's are later), within these bounds.
 const TIMER_LEAD_MS = { least: 1, most: 3 };
 
-// A timer that a hidden tab does not slow down: a worker's. Browsers throttle the timers of a
-// hidden page to one a second, but not those of its workers. Without workers (or where a
-// blob may not start one) the page's own timer serves.
 // Compiled as it streams in, off the page's thread, where the engine fetches data: URLs and
 // compiles streams; decoded and compiled in one piece elsewhere.
 async function compileWebAssembly(url) {
@@ -38,16 +35,28 @@ async function compileWebAssembly(url) {
   }
 }
 
+// A timer that a hidden tab does not slow down: a worker's. Browsers throttle the timers of a
+// hidden page to one a second, but not those of its workers. Without workers (or where a
+// blob may not start one) the page's own timer serves.
 function backgroundTimer(onTime) {
   try {
     const source = "onmessage = (event) => setTimeout(() => postMessage(event.data.alarm), event.data.delay);";
     const worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
-    let failed = false;
-    worker.onerror = () => { failed = true; };
+    let failed = false, last = null;
+    // A worker that fails to start says so later: the alarm it was given goes to the page's
+    // timer then, and so do all that follow.
+    worker.onerror = () => {
+      failed = true;
+      if (last) setTimeout(() => onTime(last.alarm), Math.max(0, last.due - performance.now()));
+    };
     worker.onmessage = (event) => onTime(event.data);
     return (delay, alarm) => {
-      if (failed) setTimeout(() => onTime(alarm), delay);
-      else worker.postMessage({ delay, alarm });
+      if (failed) {
+        setTimeout(() => onTime(alarm), delay);
+      } else {
+        last = { alarm, due: performance.now() + delay };
+        worker.postMessage({ delay, alarm });
+      }
     };
   } catch {
     return (delay, alarm) => setTimeout(() => onTime(alarm), delay);
@@ -62,6 +71,7 @@ const page = {
   queue: [],
   sleeper: null,
   scale: 1,
+  stageTransform: "",
   canvas: null,
   context: null,
   combo: null,
@@ -407,12 +417,15 @@ const page = {
   // --- the stage and gamen ---------------------------------------------------------------
   // The module fits the stage at each pump; gamen is drawn afresh when its scale changed.
   placeStage(scale, left, top) {
+    // Compared as written, not as the browser gives it back: that rounds the numbers.
     const transform = `translate(${left}px, ${top}px) scale(${scale})`;
     const deviceScale = this.deviceScale();
     this.scale = scale;
-    if (this.stage.style.transform !== transform) this.stage.style.transform = transform;
     // Printed text is rasterised afresh at a new scale; the old sizes are not needed again.
     if (this.deviceScale() !== deviceScale) this.coverageCache.clear();
+    if (this.stageTransform === transform) return;
+    this.stageTransform = transform;
+    this.stage.style.transform = transform;
   },
   deviceScale() { return this.scale * (window.devicePixelRatio || 1); },
   // gamen's changed area, in the module's buffer: kept until the next frame, united with
