@@ -45,14 +45,9 @@ void measure(lesson::Form1& form, const Case& c, const std::string& where) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::LessonApplication app(argc, argv);
-    lesson::QtPlatform platform;
-    lesson::Form1 form(platform);
-    bench::checkAllIndicators(form);
     const bool fourK = argc > 1 && std::string(argv[1]) == "4k";
-    if (fourK) form.resize(3840, 2160);
-    bench::showAndSettle(form);
+    bench::LessonBench lessonBench(argc, argv, fourK ? QSize(3840, 2160) : QSize());
     const std::string where = fourK ? " at 3840 × 2160" : "";
-    for (const Case& c : {Case{100, 3, 1.01, 0.02}, Case{10, 9, 1.05, 0}}) measure(form, c, where);
+    for (const Case& c : {Case{100, 3, 1.01, 0.02}, Case{10, 9, 1.05, 0}}) measure(lessonBench.form, c, where);
     return 0;
 }

@@ -24,13 +24,10 @@ double millisecondsOf(const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::LessonApplication app(argc, argv);
-    lesson::QtPlatform platform;
-    lesson::Form1 form(platform);
-    bench::checkAllIndicators(form);
+    bench::LessonBench lessonBench(argc, argv);
+    lesson::Form1& form = lessonBench.form;
     bench::setDisplaySpeed(form, 0);
     bench::RawLesson raw;
-    bench::showAndSettle(form);
     bench::showAndSettle(raw);
 
     const auto runA = [&] { form.ui().a1->click(); };

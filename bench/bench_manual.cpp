@@ -3,7 +3,6 @@
 // step forward, each with the repaint it leaves pending.
 #include "support/harness.h"
 #include "support/lesson_window.h"
-#include "support/scripted_waits.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -52,7 +51,7 @@ StepTimes timeSteps(lesson::Form1& form, bench::ScriptedWaits& platform, int cyc
         }
         pending = true;
         requestedAt = bench::wallSeconds();
-        (forward ? form.ui().tugihe : form.ui().modoru)->click();
+        bench::requestStep(form, forward);
         return true;
     };
     form.ui().abus2->click();
@@ -63,11 +62,9 @@ StepTimes timeSteps(lesson::Form1& form, bench::ScriptedWaits& platform, int cyc
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::LessonApplication app(argc, argv);
-    bench::ScriptedWaits platform;
-    lesson::Form1 form(platform);
-    bench::checkAllIndicators(form);
-    bench::showAndSettle(form);
+    bench::LessonBench lessonBench(argc, argv);
+    lesson::Form1& form = lessonBench.form;
+    bench::ScriptedWaits& platform = lessonBench.platform;
 
     const double share = idleCpuShare(form);
     bench::row("`a2` waiting for a step, untouched for 5 s: CPU time / wall time", bench::fixed(100 * share, 3) + " %",

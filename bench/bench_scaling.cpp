@@ -2,7 +2,6 @@
 // manual session, when gamen draws its kept operations afresh at the new scale.
 #include "support/harness.h"
 #include "support/lesson_window.h"
-#include "support/scripted_waits.h"
 
 #include <QPushButton>
 
@@ -29,7 +28,7 @@ ResizeTimes resizeAfterSteps(lesson::Form1& form, bench::ScriptedWaits& platform
             if (form.lesson().minute >= 60) forward = false;
             if (form.lesson().minute <= 20 && made > 60) forward = true;
             ++made;
-            (forward ? form.ui().tugihe : form.ui().modoru)->click();
+            bench::requestStep(form, forward);
             return true;
         }
         times.keptOperations = form.ui().gamen->keptOperations();
@@ -53,12 +52,9 @@ ResizeTimes resizeAfterSteps(lesson::Form1& form, bench::ScriptedWaits& platform
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::LessonApplication app(argc, argv);
-    bench::ScriptedWaits platform;
-    lesson::Form1 form(platform);
-    bench::checkAllIndicators(form);
-    form.resize(fourK);
-    bench::showAndSettle(form);
+    bench::LessonBench lessonBench(argc, argv, fourK);
+    lesson::Form1& form = lessonBench.form;
+    bench::ScriptedWaits& platform = lessonBench.platform;
 
     constexpr int steps = 1000, resizes = 21;
     const ResizeTimes times = resizeAfterSteps(form, platform, steps, resizes);

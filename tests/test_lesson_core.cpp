@@ -1,14 +1,14 @@
-// The lesson's core with no Qt window at all: a window that records what it is told and a
-// platform with a fake clock, as any other front end would implement them.
+// The lesson's core with no Qt window at all: a window that records what it is told and the
+// tests' scripted platform (a fake clock, a scripted pump), as any other front end would.
 #include "core/runs/lesson.h"
 #include "core/runs/scenarios.h"
+#include "support/scripted_platform.h"
 
 #include <QLineF>
 #include <QTest>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,17 +73,7 @@ public:
     void notify(std::u16string_view notice) override { notices.emplace_back(notice); }
 };
 
-// Each reading of the clock moves it on by 1 ms; each pump runs the script's next move.
-class FakePlatform final : public Platform {
-public:
-    std::function<void()> onPump;
-    std::int32_t now = 0;
-    std::int32_t tickCount() override { return now++; }
-    void doEvents(int) override {
-        if (onPump) onPump();
-    }
-    void quit() override {}
-};
+using testing::ScriptedPlatform;
 
 const Scenario& scenarioOf(const char* button) {
     for (const Scenario& s : scenarios())
@@ -98,7 +88,7 @@ class LessonCoreTest : public QObject {
 private slots:
     void loadDrawsTheFrame() {
         RecordingWindow window;
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         lesson.load();
         QCOMPARE(window.text[0], std::u16string(u"0"));
@@ -113,7 +103,7 @@ private slots:
     void automaticRunOfA() {
         RecordingWindow window;
         window.speed = u"0";
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         lesson.run(scenarioOf("a1"));
         const auto& strokes = window.surface.strokes;
@@ -131,11 +121,11 @@ private slots:
     // segment in the background colour, then the grid once more.
     void manualStepBackErases() {
         RecordingWindow window;
-        FakePlatform platform;
+        ScriptedPlatform platform;
         Lesson lesson(window, platform);
         std::vector<void (Lesson::*)()> moves = {&Lesson::tugiheClick, &Lesson::tugiheClick, &Lesson::modoruClick};
         std::size_t strokesBeforeBack = 0;
-        platform.onPump = [&] {
+        platform.everyPump = [&] {
             if (moves.empty()) return lesson.end();
             if (moves.size() == 1) strokesBeforeBack = window.surface.strokes.size();
             (lesson.*moves.front())();
@@ -163,12 +153,13 @@ private slots:
         QFETCH(QString, button);
         const Scenario& scenario = scenarioOf(qPrintable(button));
         RecordingWindow window;
-        window.speed = u"1";  // one pump a minute
-        FakePlatform platform;
+        window.speed = u"1";
+        ScriptedPlatform platform;
+        platform.tickPerReading = 1;  // with speed 1: one pump a minute
         Lesson lesson(window, platform);
         int clicksLeft = 0;
         int deepest = 0;
-        platform.onPump = [&] {
+        platform.everyPump = [&] {
             deepest = std::max(deepest, lesson.nestedRuns());
             if (clicksLeft > 0) {
                 --clicksLeft;

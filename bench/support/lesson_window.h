@@ -1,14 +1,15 @@
-// Small helpers for driving the lesson window in the benchmarks.
+// The lesson window as the benchmarks drive it: set up once, stepped by one driver.
 #pragma once
 
-#include "desktop/look/look.h"
-#include "desktop/seam/qt_platform.h"
-#include "support/qt_bench.h"
+#include "desktop/look/application.h"
 #include "desktop/window/main_window.h"
+#include "support/qt_bench.h"
+#include "support/scripted_waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 
 namespace bench {
 
@@ -37,5 +38,23 @@ inline void showAndSettle(QWidget& window) {
     window.show();
     settle(300);
 }
+
+// One step request of a manual run, as the buttons make it.
+inline void requestStep(lesson::Form1& form, bool forward) { (forward ? form.ui().tugihe : form.ui().modoru)->click(); }
+
+// What every benchmark of the window starts with: the application set up as the program's,
+// the window on the real clock and event loop with all four indicators on, at `size` (the
+// form's own when empty), shown and settled.
+struct LessonBench {
+    LessonApplication app;
+    ScriptedWaits platform;
+    lesson::Form1 form{platform};
+
+    LessonBench(int& argc, char** argv, QSize size = {}) : app(argc, argv) {
+        checkAllIndicators(form);
+        if (!size.isEmpty()) form.resize(size);
+        showAndSettle(form);
+    }
+};
 
 }  // namespace bench

@@ -1,5 +1,5 @@
 // The real platform, but each manual wait first flushes what is pending (the repaint of the
-// last step) and then asks the script for the next step request.
+// last step) and then asks the script, where there is one, for the next step request.
 #pragma once
 
 #include "desktop/seam/qt_platform.h"

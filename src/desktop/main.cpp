@@ -1,5 +1,5 @@
 // park-to-station: the lesson "１次関数の利用 — 公園から駅へ" in one window.
-#include "desktop/look/look.h"
+#include "desktop/look/application.h"
 #include "desktop/seam/display_opening.h"
 #include "desktop/seam/qt_platform.h"
 #include "desktop/seam/termination_signals.h"

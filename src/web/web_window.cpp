@@ -70,8 +70,8 @@ EM_JS(void, pts_set_checked, (const char* name, int checked), {
 EM_JS(void, pts_set_enabled, (const char* name, int enabled), {
     Module.page.setEnabled(UTF8ToString(name), !!enabled);
 });
-EM_JS(void, pts_notify, (const char16_t* text, int length), {
-    Module.page.notify(String.fromCharCode.apply(null, HEAPU16.subarray(text >> 1, (text >> 1) + length)));
+EM_JS(void, pts_notify, (const char16_t* text, int bytes), {
+    Module.page.notify(UTF16ToString(text, bytes));
 });
 EM_JS(int, pts_has_focus, (const char* name), { return Module.page.hasFocus(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, pts_focus, (const char* name), { Module.page.focus(UTF8ToString(name)); });
@@ -232,7 +232,7 @@ void WebWindow::focus(StepButton button) { pts_focus(layout::name(button)); }
 void WebWindow::focusText5() { pts_focus("Text5"); }
 
 void WebWindow::notify(std::u16string_view notice) {
-    pts_notify(notice.data(), static_cast<int>(notice.size()));
+    pts_notify(notice.data(), bytes(notice));
 }
 
 }  // namespace lesson::web

@@ -15,18 +15,7 @@ import sys
 import tempfile
 import time
 
-
-def start_decoy_x(scratch):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                               "-nolisten", "tcp", "-noreset"],
-                              pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        raise RuntimeError("the decoy Xvfb reported no display")
-    return server, ":" + number
+from xsession import start_xvfb
 
 
 def start_decoy_wayland(runtime):
@@ -57,7 +46,7 @@ def main(argv):
         os.mkdir(home)
         os.mkdir(runtime, 0o700)
         try:
-            x_server, display = start_decoy_x(scratch)
+            x_server, display = start_xvfb("1280x800")
             servers.append(x_server)
             compositor, wayland_display = start_decoy_wayland(runtime)
             if compositor:

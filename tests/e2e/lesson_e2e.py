@@ -159,11 +159,12 @@ def scenario_nested_clicks(session):
         x + width / 2, y + height / 2)), "click", "--repeat", "2999", "--delay", "1", "1")
     notice = "実行ボタンの押し重ねが上限"
     wait_until(lambda: check(session.process.poll() is None, "the program ended during the clicks")
-               or notice in session.errors(), 60, "the notice of the nesting limit")
+               or notice in session.errors(), 120, "the notice of the nesting limit")
     # The last click is served when the window answers a later request: the steps below
     # come after every click in the X server's queue.
     session.key(*["Right"] * 81)
-    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 60, "A's whole line after 81 steps")
+    # The 2,600 clicks past the limit are still being served: generous, for a loaded machine.
+    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 180, "A's whole line after 81 steps")
     check(session.process.poll() is None, "the program ended")
     check(session.errors().count(notice) == 1, f"the notice was not said once: {session.errors()!r}")
     session.click("end")

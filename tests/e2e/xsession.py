@@ -58,6 +58,26 @@ def gamen_to_window(x, y):
     return x + GAMEN_ORIGIN[0], y + GAMEN_ORIGIN[1]
 
 
+def start_xvfb(screen):
+    """Starts Xvfb on a free display; returns the server's process and the display's name."""
+    # -displayfd lets the server pick a free display, so parallel tests never collide.
+    read_end, write_end = os.pipe()
+    # -noreset: by default the server starts afresh whenever its last client goes, and
+    # refuses connections meanwhile; the tools' short connections made it refuse the
+    # program's (seen on a loaded 2-core machine).
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        server.kill()
+        server.wait()
+        raise SessionError("Xvfb did not report a display")
+    return server, ":" + number
+
+
 class FormScale:
     """Where a form pixel shows in a window of the given size: the form at scale
     s = min(w / 1023, h / 618), centred."""
@@ -175,21 +195,7 @@ class LessonSession:
         return False
 
     def _start_one_xvfb(self):
-        # -displayfd lets the server pick a free display, so parallel tests never collide.
-        read_end, write_end = os.pipe()
-        # -noreset: by default the server starts afresh whenever its last client goes, and
-        # refuses connections meanwhile; the tools' short connections made it refuse the
-        # program's (seen on a loaded 2-core machine).
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24", "-nolisten", "tcp",
-             "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise SessionError("Xvfb did not report a display")
-        self.display = ":" + number
+        self.xvfb, self.display = start_xvfb(self.screen)
 
     def _environment(self):
         return dict(clean_environment(), DISPLAY=self.display, QT_QPA_PLATFORM="xcb",

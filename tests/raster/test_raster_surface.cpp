@@ -5,6 +5,7 @@
 #include <QLineF>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -16,6 +17,9 @@ constexpr std::uint32_t background = 0xC0FFFF;
 constexpr std::int32_t green = 0x008000;
 constexpr int formWidth = 801;
 constexpr int formHeight = 481;
+// The scales of a 1920 × 1080 and of a 3840 × 2160 screen, full screen.
+constexpr double fullHd = 1080.0 / 618;
+constexpr double fourK = 2160.0 / 618;
 
 using PixelSet = std::set<std::pair<int, int>>;
 
@@ -72,7 +76,7 @@ private slots:
         QTest::addColumn<QLineF>("segment");
         const QLineF segments[] = {{70, 100, 78, 106}, {200, 300, 208, 300}, {300, 50, 301, 420},
                                    {500, 400, 508, 110}, {10, 10, 790, 470}};
-        for (double scale : {0.75, 1.0, 1.25, 1.5, 1.875, 2.0, 2.5})
+        for (double scale : {0.75, 1.0, 1.25, 1.5, fullHd, 1.875, 2.0, 2.5, fourK})
             for (int width : {2, 5})
                 for (const QLineF& s : segments)
                     QTest::addRow("x%.3g w%d (%g,%g)-(%g,%g)", scale, width, s.x1(), s.y1(), s.x2(), s.y2())
@@ -99,6 +103,7 @@ private slots:
         QVERIFY(pixelsNot(surface, background) == forward);
     }
 
+    // The pen is rounded to whole device pixels once per scale.
     void penWidthAcrossTheLine_data() {
         QTest::addColumn<double>("scale");
         QTest::addColumn<int>("width");
@@ -107,7 +112,10 @@ private slots:
         QTest::newRow("run, 1:1") << 1.0 << 5 << 5;
         QTest::newRow("grid, x2") << 2.0 << 2 << 4;
         QTest::newRow("run, x2") << 2.0 << 5 << 10;
-        QTest::newRow("run, x1.5 (7.5 device pixels)") << 1.5 << 5 << 7;
+        QTest::newRow("grid, x0.75 (1.5 device pixels)") << 0.75 << 2 << 2;
+        QTest::newRow("run, x1.5 (7.5 device pixels)") << 1.5 << 5 << 8;
+        QTest::newRow("grid, full HD (3.5 device pixels)") << fullHd << 2 << 3;
+        QTest::newRow("run, 4K (17.5 device pixels)") << fourK << 5 << 17;
     }
     void penWidthAcrossTheLine() {
         QFETCH(double, scale);
@@ -124,23 +132,94 @@ private slots:
         QVERIFY(surface.pixelBgr(column, static_cast<int>(200.5 * scale)) != background);
     }
 
+    // The grid as drawgraph draws it: every line as wide as every other, wherever it lies,
+    // and the lines evenly spaced to within a pixel.
+    void gridLinesOfOneWidth_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("pen");
+        QTest::newRow("0.75") << 0.75 << 2;
+        QTest::newRow("1") << 1.0 << 2;
+        QTest::newRow("1.5") << 1.5 << 3;
+        QTest::newRow("full HD") << fullHd << 3;
+        QTest::newRow("2.5") << 2.5 << 5;
+        QTest::newRow("4K") << fourK << 7;
+    }
+    void gridLinesOfOneWidth() {
+        QFETCH(double, scale);
+        QFETCH(int, pen);
+        RasterSurface surface(formWidth, formHeight, background, scale);
+        surface.setDrawWidth(2);
+        for (int k = 0; k <= 5; ++k) surface.line(69, float(420 - 80 * k), 790, float(420 - 80 * k), green);
+        for (int k = 0; k <= 9; ++k) surface.line(float(70 + 80 * k), 420, float(70 + 80 * k), 20, green);
+        // Across each line, halfway between two lines that cross it.
+        const auto device = [scale](double form) { return static_cast<int>(form * scale); };
+        QList<int> horizontalTops, verticalLefts;
+        for (int k = 0; k <= 5; ++k) {
+            const int x = device(110.5), around = device(420 - 80 * k + 0.5);
+            QList<int> inked;
+            for (int y = around - 3 * pen; y <= around + 3 * pen; ++y)
+                if (surface.pixelBgr(x, y) == 0x008000u) inked.append(y);
+            QCOMPARE(inked.size(), pen);
+            QCOMPARE(inked.last() - inked.first() + 1, pen);
+            horizontalTops.append(inked.first());
+        }
+        for (int k = 0; k <= 9; ++k) {
+            const int y = device(60.5), around = device(70 + 80 * k + 0.5);
+            QList<int> inked;
+            for (int x = around - 3 * pen; x <= around + 3 * pen; ++x)
+                if (surface.pixelBgr(x, y) == 0x008000u) inked.append(x);
+            QCOMPARE(inked.size(), pen);
+            QCOMPARE(inked.last() - inked.first() + 1, pen);
+            verticalLefts.append(inked.first());
+        }
+        for (const QList<int>& starts : {horizontalTops, verticalLefts}) {
+            QList<int> gaps;
+            for (int i = 1; i < starts.size(); ++i) gaps.append(std::abs(starts[i] - starts[i - 1]));
+            const auto [narrowest, widest] = std::minmax_element(gaps.begin(), gaps.end());
+            QVERIFY2(*widest - *narrowest <= 1, qPrintable(QStringLiteral("gaps from %1 to %2").arg(*narrowest).arg(*widest)));
+        }
+    }
+
+    // A zero-length line is a round dot of the pen's width on its point: the first minute of
+    // each traveller. At scale 1 the dot on (70, 100) covers X 68 to 72 and Y 98 to 102.
+    void zeroLengthLineIsARoundDot_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("diameter");
+        QTest::newRow("0.75") << 0.75 << 4;
+        QTest::newRow("1") << 1.0 << 5;
+        QTest::newRow("1.5") << 1.5 << 8;
+        QTest::newRow("full HD") << fullHd << 9;
+        QTest::newRow("2") << 2.0 << 10;
+        QTest::newRow("4K") << fourK << 17;
+    }
     void zeroLengthLineIsARoundDot() {
-        for (double scale : {1.0, 2.0}) {
-            RasterSurface surface(formWidth, formHeight, background, scale);
-            surface.setDrawWidth(5);
-            surface.line(70, 100, 70, 100);
-            const PixelSet dot = pixelsNot(surface, background);
-            // A disc five pixels across: no wider than the pen, and its corners stay clear.
-            int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
-            for (auto [x, y] : dot) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-            QCOMPARE(right - left + 1, static_cast<int>(5 * scale));
-            QCOMPARE(bottom - top + 1, static_cast<int>(5 * scale));
-            QVERIFY(!dot.contains({left, top}));
-            QVERIFY(!dot.contains({right, bottom}));
-            QVERIFY(dot.contains({(left + right) / 2, top}));
+        QFETCH(double, scale);
+        QFETCH(int, diameter);
+        RasterSurface surface(formWidth, formHeight, background, scale);
+        surface.setDrawWidth(5);
+        surface.line(70, 100, 70, 100);
+        const PixelSet dot = pixelsNot(surface, background);
+        int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+        for (auto [x, y] : dot) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+        QCOMPARE(right - left + 1, diameter);
+        QCOMPARE(bottom - top + 1, diameter);
+        // Centred on the middle of pixel (70, 100) as the screen shows it, to half a pixel.
+        QVERIFY(std::abs((left + right + 1) / 2.0 - 70.5 * scale) <= 0.5);
+        QVERIFY(std::abs((top + bottom + 1) / 2.0 - 100.5 * scale) <= 0.5);
+        // Round, and the same seen from every side.
+        QVERIFY(!dot.contains({left, top}));
+        QVERIFY(!dot.contains({right, bottom}));
+        QVERIFY(dot.contains({(left + right) / 2, top}));
+        for (auto [x, y] : dot) {
+            QVERIFY(dot.contains({left + right - x, y}));
+            QVERIFY(dot.contains({y - top + left, x - left + top}));
+        }
+        if (scale == 1.0) {
+            QCOMPARE(left, 68);
+            QCOMPARE(top, 98);
         }
     }
 

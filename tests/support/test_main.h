@@ -1,7 +1,7 @@
 // The main() of every test program: a QApplication set up as the program sets itself up.
 #pragma once
 
-#include "desktop/look/look.h"
+#include "desktop/look/application.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,14 +2,7 @@
 
 #include "core/seam/conversions.h"
 
-
 namespace lesson {
-
-namespace {
-
-std::int16_t i16(int value) { return static_cast<std::int16_t>(value); }
-
-}  // namespace
 
 LineName positionLineOf(Traveller who) {
     switch (who) {
@@ -47,7 +40,7 @@ void applyTopmostRule(std::optional<std::int16_t>& topmost, std::int16_t y) {
 
 void placeTimeLine(LessonWindow& window, std::int16_t t, std::int16_t topmost, std::int16_t lowerEnd) {
     if (!window.isChecked(CheckBox::jikan)) return;
-    const std::int16_t x = i16(8 * t + 70);
+    const std::int16_t x = minuteX(t);
     window.setLine(LineName::Line6, x, topmost, x, lowerEnd);
 }
 
@@ -55,7 +48,7 @@ void placeTimeLabel(LessonWindow& window, std::int16_t t) {
     if (!window.isChecked(CheckBox::atai)) return;
     window.setText(TextBox::Text2, numberText16(t));
     window.setTop(TextBox::Text2, 424);
-    window.setLeft(TextBox::Text2, i16(8 * t + 45));
+    window.setLeft(TextBox::Text2, i16(minuteX(t) - 25));
 }
 
 }  // namespace lesson

@@ -1,21 +1,18 @@
 #include "core/motion/travellers.h"
 
+#include "core/seam/conversions.h"
+
 namespace lesson {
 
-namespace {
+std::int16_t minuteX(std::int16_t t) { return i16(8 * t + 70); }
 
-std::int16_t i16(int value) { return static_cast<std::int16_t>(value); }
+TravellerPoint pointOfA(std::int16_t t) { return {minuteX(t), i16(4 * t + 100), i16(4000 - 50 * t)}; }
 
-}  // namespace
-
-TravellerPoint pointOfA(std::int16_t t) { return {i16(8 * t + 70), i16(4 * t + 100), i16(4000 - 50 * t)}; }
-
-TravellerPoint pointOfB(std::int16_t t) {
-    return {i16((t - 10) * 8 + 150), i16((t - 10) * 6 + 100), i16(4000 - (t - 10) * 75)};
-}
+// B's X, (t - 10) · 8 + 150, is minute t's.
+TravellerPoint pointOfB(std::int16_t t) { return {minuteX(t), i16((t - 10) * 6 + 100), i16(4000 - (t - 10) * 75)}; }
 
 std::optional<TravellerPoint> pointOfBus(std::int16_t t) {
-    const std::int16_t x = i16(8 * t + 70);
+    const std::int16_t x = minuteX(t);
     if (0 <= t && t <= 20) return TravellerPoint{x, i16(420 - 16 * t), i16(200 * t)};
     if (21 <= t && t <= 30) return TravellerPoint{x, 100, 4000};
     if (31 <= t && t <= 50) return TravellerPoint{x, i16((t - 30) * 16 + 100), i16(4000 - (t - 30) * 200)};

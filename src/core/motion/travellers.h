@@ -1,5 +1,5 @@
 // Where each traveller is at each minute: plain 16-bit integer formulas, no window.
-// Pixels of gamen: minute t at X = 70 + 8t, p metres at Y = 420 - 0.08p.
+// Pixels of gamen: minute t at X = 70 + 8t (minuteX), p metres at Y = 420 - 0.08p.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,9 @@ struct TravellerPoint {
     Point point() const { return {x, y}; }
     friend bool operator==(const TravellerPoint&, const TravellerPoint&) = default;
 };
+
+// The X of minute t on gamen.
+std::int16_t minuteX(std::int16_t t);
 
 // A walks from 4000 m to 0 m at 50 m a minute; a point for any minute.
 TravellerPoint pointOfA(std::int16_t t);

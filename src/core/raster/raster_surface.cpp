@@ -1,13 +1,13 @@
 #include "core/raster/raster_surface.h"
 
+#include "core/seam/stroke_pixels.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace lesson {
 
 namespace {
-
-constexpr double sampleBias = 1.0 / 1024;
 
 int deviceSize(int formSize, double deviceScale) {
     return std::max(1, static_cast<int>(std::lround(formSize * deviceScale)));
@@ -65,45 +65,17 @@ void RasterSurface::render(const Operation& operation) {
 }
 
 void RasterSurface::rasterise(const Stroke& s) {
-    // The capsule around the segment: every pixel whose centre lies within half the width of
-    // it. Round caps come with it, and a zero-length segment is a dot. No antialiasing, so an
-    // erase stroke in the background colour leaves no rim.
-    // A form coordinate names a pixel, as on the desktop: the line at Y 100 runs through the
-    // middle of pixel row 100.
-    const double k = deviceScale_;
-    const double ax = (s.x1 + 0.5) * k, ay = (s.y1 + 0.5) * k, bx = (s.x2 + 0.5) * k, by = (s.y2 + 0.5) * k;
-    // Thinner than a pixel, a stroke could miss every pixel centre along its way.
-    const double radius = std::max(s.width * k / 2.0, 0.5);
-    const double r2 = radius * radius;
-    const double dx = bx - ax, dy = by - ay;
-    const double length2 = dx * dx + dy * dy;
-
-    const int left = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - radius)));
-    const int right = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(ax, bx) + radius)));
-    const int top = std::max(0, static_cast<int>(std::floor(std::min(ay, by) - radius)));
-    const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(ay, by) + radius)));
-    if (left > right || top > bottom) return;
-
-    const std::uint8_t red = s.bgrColour & 0xFF, green = (s.bgrColour >> 8) & 0xFF, blue = (s.bgrColour >> 16) & 0xFF;
-    for (int py = top; py <= bottom; ++py) {
-        // Sampled a hair off the pixel's centre: a centre exactly on the capsule's edge (the
-        // rows beside a line of even width) then falls on one side only.
-        const double cy = py + 0.5 + sampleBias;
-        std::uint8_t* row = &pixels_[(static_cast<std::size_t>(py) * static_cast<std::size_t>(width_)) * 4];
-        for (int px = left; px <= right; ++px) {
-            const double cx = px + 0.5 + sampleBias;
-            double t = length2 > 0 ? ((cx - ax) * dx + (cy - ay) * dy) / length2 : 0.0;
-            t = std::clamp(t, 0.0, 1.0);
-            const double ex = cx - (ax + t * dx), ey = cy - (ay + t * dy);
-            if (ex * ex + ey * ey > r2) continue;
-            std::uint8_t* p = row + static_cast<std::size_t>(px) * 4;
-            p[0] = red;
-            p[1] = green;
-            p[2] = blue;
-            p[3] = 255;
-        }
+    // No antialiasing, so an erase stroke in the background colour leaves no rim.
+    const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(s.bgrColour & 0xFF),
+                                  static_cast<std::uint8_t>((s.bgrColour >> 8) & 0xFF),
+                                  static_cast<std::uint8_t>((s.bgrColour >> 16) & 0xFF), 255};
+    DeviceRect changed;
+    for (const PixelRun& run : strokePixels({s.x1, s.y1, s.x2, s.y2, s.width}, deviceScale_, width_, height_)) {
+        std::uint8_t* row = &pixels_[(static_cast<std::size_t>(run.y) * static_cast<std::size_t>(width_)) * 4];
+        for (int px = run.first; px <= run.last; ++px) std::copy(rgba, rgba + 4, row + static_cast<std::size_t>(px) * 4);
+        changed = changed.united({run.first, run.y, run.last - run.first + 1, 1});
     }
-    markDirty({left, top, right - left + 1, bottom - top + 1});
+    markDirty(changed);
 }
 
 void RasterSurface::blendCoverage(int x, int y, int width, int height, const std::uint8_t* coverage,

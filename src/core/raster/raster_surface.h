@@ -1,6 +1,7 @@
-// The drawing surface as a plain RGBA pixel buffer with its own line rasteriser: the surface
-// of front ends that have no raster library without antialiasing (the browser's canvas
-// antialiases every line, so an erase stroke would leave a rim). No Qt.
+// The drawing surface as a plain RGBA pixel buffer: the surface of front ends that have no
+// raster library without antialiasing (the browser's canvas antialiases every line, so an
+// erase stroke would leave a rim). Lines cover the pixels that stroke_pixels.h gives, as on
+// the desktop. No Qt.
 //
 // Callers draw in form pixels; the buffer holds device pixels (form pixels × scale × device
 // pixel ratio). What was drawn since the last Cls is kept (KeptDrawingSurface) and drawn

@@ -1,7 +1,7 @@
 // The lesson without its window: the two form-level integers, the handlers and the window's
 // three procedures (pause, drawgraph, redrawgrid), working on the narrow LessonWindow in form
 // pixels and on the Platform's clock and pump. A front end owns one, implements the window
-// and binds its controls' events to these handlers (the desktop: window/main_window.h).
+// and binds its controls' events to these handlers (the desktop: desktop/window/main_window.h).
 //
 // A run is one long handler that pumps events while it waits, so every other handler, runs
 // included, can run nested inside it; the runs share `minute` and `step` and nothing else.

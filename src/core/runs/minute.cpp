@@ -42,22 +42,22 @@ void processMinute(Lesson& lesson, const Scenario& scenario, const Phase& phase,
     const std::int16_t t = lesson.minute;
     state.current = {};
     state.topmost.reset();
-    for (const Step& step : phase.steps) {
-        if (!step.when.contains(t)) continue;
-        const std::optional<TravellerPoint>& point = state.current[slot(step.who)];
-        switch (step.what) {
+    for (const MinuteUpdate& update : phase.updates) {
+        if (!update.when.contains(t)) continue;
+        const std::optional<TravellerPoint>& point = state.current[slot(update.who)];
+        switch (update.what) {
         case Update::MinuteDisplay: showMinute(window, t); break;
-        case Update::Plot: plot(lesson, scenario.pace, step.who, state); break;
+        case Update::Plot: plot(lesson, scenario.pace, update.who, state); break;
         case Update::Topmost:
             if (point) applyTopmostRule(state.topmost, point->y);
             break;
         case Update::PositionLine:
-            if (point) placePositionLine(window, step.who, *point, scenario.positionLineFrom);
+            if (point) placePositionLine(window, update.who, *point, scenario.positionLineFrom);
             break;
         case Update::PositionLabel:
-            if (point) placePositionLabel(window, step.box, *point);
+            if (point) placePositionLabel(window, update.box, *point);
             break;
-        case Update::WaitingLabel: placeWaitingLabel(window, step.box); break;
+        case Update::WaitingLabel: placeWaitingLabel(window, update.box); break;
         case Update::TimeLine:
             if (state.topmost) placeTimeLine(window, t, *state.topmost, scenario.timeLineTo);
             break;

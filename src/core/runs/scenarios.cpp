@@ -14,13 +14,13 @@ constexpr Minutes waiting{std::numeric_limits<std::int16_t>::min(), 9};  // B be
 constexpr Minutes walking{10, 63};                                      // B on its way
 
 // One traveller alone: its position label comes last, after the time label.
-std::vector<Step> alone(Traveller who) {
+std::vector<MinuteUpdate> alone(Traveller who) {
     return {{MinuteDisplay}, {Plot, who}, {Topmost, who}, {PositionLine, who}, {TimeLine}, {TimeLabel},
             {PositionLabel, who, TextBox::Text3}};
 }
 
 // B alone in one loop: minutes 0..9 are its waiting phase.
-std::vector<Step> bWaitingThenAlone() {
+std::vector<MinuteUpdate> bWaitingThenAlone() {
     return {{MinuteDisplay},
             {.what = Plot, .who = B, .when = walking},
             {.what = Topmost, .who = B, .when = walking},
@@ -33,7 +33,7 @@ std::vector<Step> bWaitingThenAlone() {
 
 // A and B: each position label follows its position line; the topmost Y rule comes before
 // B's indicators.
-std::vector<Step> aAndB() {
+std::vector<MinuteUpdate> aAndB() {
     return {{MinuteDisplay},
             {Plot, A},
             {Topmost, A},
@@ -49,7 +49,7 @@ std::vector<Step> aAndB() {
 }
 
 // A and the bus: the topmost Y rule comes after the bus's indicators.
-std::vector<Step> aAndBus() {
+std::vector<MinuteUpdate> aAndBus() {
     return {{MinuteDisplay}, {Plot, A},   {Topmost, A},
             {PositionLine, A}, {PositionLabel, A, TextBox::Text3},
             {Plot, Bus},     {PositionLine, Bus}, {PositionLabel, Bus, TextBox::Text4},
@@ -76,9 +76,9 @@ const std::vector<Scenario> table = {
 
 std::vector<Traveller> Phase::plotted() const {
     std::vector<Traveller> travellers;
-    for (const Step& step : steps)
-        if (step.what == Plot && std::find(travellers.begin(), travellers.end(), step.who) == travellers.end())
-            travellers.push_back(step.who);
+    for (const MinuteUpdate& update : updates)
+        if (update.what == Plot && std::find(travellers.begin(), travellers.end(), update.who) == travellers.end())
+            travellers.push_back(update.who);
     return travellers;
 }
 

@@ -35,7 +35,8 @@ struct Minutes {
     bool contains(std::int16_t t) const { return from <= t && t <= to; }
 };
 
-struct Step {
+// One update row of a minute: what is updated, for which traveller, in which label, when.
+struct MinuteUpdate {
     Update what;
     Traveller who = Traveller::A;
     TextBox box = TextBox::Text3;  // Text3 the first traveller's position label, Text4 the second's
@@ -44,7 +45,7 @@ struct Step {
 
 struct Phase {
     std::int16_t first, last;  // the minutes of the loop
-    std::vector<Step> steps;   // the updates of one minute, in order
+    std::vector<MinuteUpdate> updates;  // the updates of one minute, in order
     // The travellers whose previous point starts afresh when the phase begins.
     std::vector<Traveller> plotted() const;
 };

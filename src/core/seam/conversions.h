@@ -8,6 +8,9 @@
 namespace lesson {
 
 // Str: the decimal digits after one blank, or after the minus sign when negative (" 25", "-1").
+// A result kept to 16 bits, as the form's Integer variables keep it: the low 16 bits.
+inline std::int16_t i16(int value) { return static_cast<std::int16_t>(value); }
+
 std::string numberText(std::int32_t value);
 std::u16string numberText16(std::int32_t value);  // the same, for controls and Print
 

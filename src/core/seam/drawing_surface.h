@@ -1,6 +1,7 @@
 // The drawing surface `gamen` as the lesson uses it: a persistent raster surface in form
 // pixels (origin top-left, Y down) that keeps what is drawn on it until Cls. The desktop
-// implements it with Qt (platform/surface.h); any other front end implements the same.
+// implements it with Qt (desktop/seam/surface.h), the page with a pixel buffer
+// (core/raster/raster_surface.h).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The window as the lesson sees it: the controls that the runs, the indicators and the
 // initial screen write or read, in form pixels (the stored 1023 × 618 layout; inside gamen,
-// gamen's own pixels). A front end implements it (the desktop: window/main_window.h) and
-// shows what it is told at its own scale; every change is on screen at the latest when events
-// are next pumped. Nothing here can fail.
+// gamen's own pixels). A front end implements it (the desktop: desktop/window/main_window.h)
+// and shows what it is told at its own scale; every change is on screen at the latest when
+// events are next pumped. Nothing here can fail.
 #pragma once
 
 #include "core/seam/drawing_surface.h"

@@ -1,9 +1,14 @@
 #include "desktop/look/lesson_style.h"
 
+#include "desktop/look/scaled_form.h"
+
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -25,6 +30,79 @@ const QColor raisedShadow(64, 64, 64);
 const QColor disabledCaption(128, 128, 128);
 
 bool isGraphicalButton(const QWidget* widget) { return qobject_cast<const QPushButton*>(widget) != nullptr; }
+
+QFont unscaledFont(const QFont& font, double scale) {
+    QFont atFormSize = font;
+    if (font.pixelSize() > 0) atFormSize.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() / scale))));
+    return atFormSize;
+}
+
+// A menu item as it is at the form's size: its font, and the room for its shortcut and icon.
+QStyleOptionMenuItem menuItemAtFormSize(const QStyleOptionMenuItem& item, double scale) {
+    QStyleOptionMenuItem atFormSize = item;
+    atFormSize.font = unscaledFont(item.font, scale);
+    atFormSize.fontMetrics = QFontMetrics(atFormSize.font);
+    atFormSize.reservedShortcutWidth = static_cast<int>(std::lround(item.reservedShortcutWidth / scale));
+    atFormSize.maxIconWidth = static_cast<int>(std::lround(item.maxIconWidth / scale));
+    return atFormSize;
+}
+
+// Draws what `option` describes as it is at the form's size, magnified by `scale` into the
+// rectangle that the scale gives it.
+template <typename Option, typename Draw>
+void drawMagnified(QPainter& painter, Option option, double scale, Draw draw) {
+    const QRect shown = option.rect;
+    painter.save();
+    painter.setClipRect(shown, Qt::IntersectClip);
+    painter.translate(shown.topLeft());
+    painter.scale(scale, scale);
+    option.rect = QRect(0, 0, static_cast<int>(std::ceil(shown.width() / scale)),
+                        static_cast<int>(std::ceil(shown.height() / scale)));
+    draw(option);
+    painter.restore();
+}
+
+// Qt draws glyphs larger than this (in device pixels) as outlines; those, and glyphs drawn
+// through a scaling painter (a screen of pixel ratio 2), keep none of the bold that FreeType
+// adds to a face without a bold of its own.
+int largestCachedGlyph() {
+    static const int size = [] {
+        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return set > 0 ? set : 64;
+    }();
+    return size;
+}
+
+bool hasRealBold(const QString& family) {
+    for (const QString& style : QFontDatabase::styles(family))
+        if (QFontDatabase::weight(family, style) >= QFont::DemiBold) return true;
+    return false;
+}
+
+bool losesSyntheticBold(const QPainter& painter) {
+    const QFont& font = painter.font();
+    if (font.weight() < QFont::DemiBold) return false;
+    const QFontInfo shown(font);
+    const QTransform& toDevice = painter.deviceTransform();
+    const double devicePixels = shown.pixelSize() * std::sqrt(std::abs(toDevice.determinant()));
+    const bool lost = devicePixels >= largestCachedGlyph() || toDevice.type() > QTransform::TxTranslate;
+    return lost && !hasRealBold(shown.family());
+}
+
+// FreeType makes a face bold by growing each stroke by a 24th of the em; the same as a pen
+// around the outline.
+void drawEmboldened(QPainter& painter, const QRect& rect, int flags, const QBrush& ink, const QString& text) {
+    const QFont& font = painter.font();
+    const QRectF placed = painter.boundingRect(QRectF(rect), flags, text);
+    QPainterPath outline;
+    outline.addText(QPointF(placed.left(), placed.top() + QFontMetricsF(font).ascent()), font, text);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(ink, QFontInfo(font).pixelSize() / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(ink);
+    painter.drawPath(outline);
+    painter.restore();
+}
 
 }  // namespace
 
@@ -102,6 +180,16 @@ void LessonStyle::drawControl(ControlElement element, const QStyleOption* option
         default: break;
         }
     }
+    if (element == CE_MenuItem && option && painter) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option); item && formScaleOf(widget) != 1.0) {
+            const double scale = formScaleOf(widget);
+            drawMagnified(*painter, menuItemAtFormSize(*item, scale), scale, [&](const QStyleOptionMenuItem& o) {
+                painter->setFont(o.font);  // Fusion sets the shortcut in the painter's font
+                QProxyStyle::drawControl(element, &o, painter, nullptr);
+            });
+            return;
+        }
+    }
     if (element == CE_CheckBox && qobject_cast<const QCheckBox*>(widget) && option && painter) {
         // Qt's own drawing asks the base style for the indicator's place, not us.
         if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option); box && !roomForCaption(*box, widget)) {
@@ -112,6 +200,19 @@ void LessonStyle::drawControl(ControlElement element, const QStyleOption* option
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void LessonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const {
+    // A frame is its BackColor and its caption: Fusion's shaded, rounded panel would darken
+    // the colour and outline it.
+    if (element == PE_FrameGroupBox && qobject_cast<const QGroupBox*>(widget)) return;
+    if ((element == PE_FrameMenu || element == PE_PanelMenu) && option && painter && formScaleOf(widget) != 1.0) {
+        drawMagnified(*painter, QStyleOption(*option), formScaleOf(widget),
+                      [&](const QStyleOption& o) { QProxyStyle::drawPrimitive(element, &o, painter, nullptr); });
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
@@ -125,6 +226,11 @@ void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, 
         const int em = QFontInfo(painter->font()).pixelSize();
         const int below = std::max(0, metrics.descent() - static_cast<int>(std::lround(designDescent * em)));
         placed.adjust(0, -above, 0, below);
+    }
+    if (losesSyntheticBold(*painter)) {
+        drawEmboldened(*painter, placed, flags, textRole == QPalette::NoRole ? painter->pen().brush() : palette.brush(textRole),
+                       text);
+        return;
     }
     QProxyStyle::drawItemText(painter, placed, flags, palette, enabled, text, textRole);
 }
@@ -153,10 +259,8 @@ void LessonStyle::polish(QWidget* widget) {
 double formScaleOf(const QWidget* widget) {
     // Popups (the combo box's list, a context menu) are windows of their own, but their
     // parent chain leads back to the window.
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant scale = w->property("formScale");
-        if (scale.isValid()) return scale.toDouble();
-    }
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (const auto* form = dynamic_cast<const ScaledForm*>(w)) return form->formScaleFactor();
     return 1.0;
 }
 
@@ -173,6 +277,7 @@ QRect scaledRect(const QRect& r, double scale) {
 }
 
 }  // namespace
+
 
 int LessonStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     const int value = QProxyStyle::pixelMetric(metric, option, widget);
@@ -261,6 +366,18 @@ void narrowTextMargins(QLineEdit& box) {
     constexpr int qtTextMargin = 2;
     constexpr int air = 1;
     box.setTextMargins(air - qtTextMargin, 0, air - qtTextMargin, 0);
+}
+
+QSize LessonStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                    const QWidget* widget) const {
+    const double scale = formScaleOf(widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type != CT_MenuItem || !item || scale == 1.0) return QProxyStyle::sizeFromContents(type, option, size, widget);
+    QStyleOptionMenuItem atFormSize = menuItemAtFormSize(*item, scale);
+    atFormSize.rect = scaledRect(item->rect, 1.0 / scale);
+    // No widget: the metrics that Fusion asks for on the way are the form's, not scaled twice.
+    const QSize shown = QProxyStyle::sizeFromContents(type, &atFormSize, size / scale, nullptr);
+    return {static_cast<int>(std::lround(shown.width() * scale)), static_cast<int>(std::lround(shown.height() * scale))};
 }
 
 }  // namespace lesson

@@ -1,5 +1,5 @@
 // The look of the lesson's controls over Fusion: graphical command buttons painted flat in
-// their own colour, check boxes on their window colour, captions placed by the lesson font's
+// their own colour, frames flat in theirs, check boxes on their window colour, captions placed by the lesson font's
 // proportions whatever face was found for it.
 #pragma once
 
@@ -15,6 +15,8 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole) const override;
     QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
@@ -27,6 +29,10 @@ public:
                             const QWidget* widget) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
                          const QWidget* widget) const override;
+    // A menu (gamen's) sized and painted as at scale 1 and magnified: its whole panel in
+    // proportion, not only its captions.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
     using QProxyStyle::polish;
 
 private:
@@ -41,7 +47,8 @@ private:
     bool roomForCaption(const QStyleOption& option, const QWidget* widget) const;
 };
 
-// The scale at which the window that holds `widget` shows the form (its popups included).
+// The scale at which the window that holds `widget` shows the form (its popups included): the
+// ScaledForm among its parents, else 1.
 double formScaleOf(const QWidget* widget);
 // How much higher than the lesson's font the face found for `font` reaches above its
 // baseline; the style places captions as if it did not (0 for IPAPGothic).

@@ -1,6 +1,7 @@
 #include "desktop/seam/surface.h"
 
-#include "desktop/look/look.h"
+#include "core/seam/stroke_pixels.h"
+#include "desktop/seam/qt_values.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,8 +9,40 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace lesson {
+
+namespace {
+
+// The stroke's pixels as rectangles of device pixels: rows that cover the same columns in a
+// row make one block, so a grid line is one rectangle.
+std::vector<QRect> pixelBlocks(const PenStroke& stroke, double deviceScale, QSize device) {
+    std::vector<QRect> blocks;
+    for (const PixelRun& run : strokePixels(stroke, deviceScale, device.width(), device.height())) {
+        QRect row(run.first, run.y, run.last - run.first + 1, 1);
+        if (!blocks.empty() && blocks.back().left() == row.left() && blocks.back().right() == row.right() &&
+            blocks.back().bottom() + 1 == row.top())
+            blocks.back().setBottom(row.top());
+        else
+            blocks.push_back(row);
+    }
+    return blocks;
+}
+
+// Sets the stroke's pixels of the image; returns the device pixels that it covers.
+QRect fillStroke(QImage& image, const PenStroke& stroke, double deviceScale, QColor colour) {
+    const QRgb value = colour.rgb();
+    QRect changed;
+    for (const PixelRun& run : strokePixels(stroke, deviceScale, image.width(), image.height())) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(run.y));
+        std::fill(row + run.first, row + run.last + 1, value);
+        changed |= QRect(run.first, run.y, run.last - run.first + 1, 1);
+    }
+    return changed;
+}
+
+}  // namespace
 
 Surface::Surface(QWidget* parent, QSize formSize, std::uint32_t backColor)
     : QWidget(parent), KeptDrawingSurface(backColor), formSize_(formSize) {
@@ -28,29 +61,20 @@ void Surface::clearPixels() {
 }
 
 void Surface::render(const Operation& operation) {
+    if (const auto* stroke = std::get_if<Stroke>(&operation)) {
+        // Not through QPainter: its aliased wide lines lie half a pixel up and left of their
+        // points and change width with their position at most scales.
+        const QRect changed = fillStroke(image_, {stroke->x1, stroke->y1, stroke->x2, stroke->y2, stroke->width},
+                                         image_.devicePixelRatio(), colourFromBgr(stroke->bgrColour));
+        update(widgetRect(changed));
+        return;
+    }
     QPainter painter(&image_);
     // Form pixels to device pixels. QPainter applies an image's ratio only when it exceeds 1,
     // so the rest of the scale is made up here.
     const qreal deviceScale = image_.devicePixelRatio();
     const qreal applied = painter.deviceTransform().m11();
     if (applied != deviceScale) painter.scale(deviceScale / applied, deviceScale / applied);
-    if (const auto* stroke = std::get_if<Stroke>(&operation)) {
-        // No antialiasing: an erasing stroke in the background colour must cover exactly the
-        // pixels that the same stroke drew before.
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(colourFromBgr(stroke->bgrColour), stroke->width, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
-        const QPointF from(stroke->x1, stroke->y1);
-        const QPointF to(stroke->x2, stroke->y2);
-        // Qt draws nothing for a zero-length line; a point with the round-cap pen is the dot.
-        if (from == to)
-            painter.drawPoint(from);
-        else
-            painter.drawLine(from, to);
-        const qreal pad = stroke->width + 1;
-        updateFormArea(QRectF(from, to).normalized().adjusted(-pad, -pad, pad, pad));
-        return;
-    }
     const auto& text = std::get<PrintedText>(operation);
     QFont font = this->font();
     font.setPixelSize(static_cast<int>(text.pixelSize));
@@ -90,8 +114,8 @@ QImage Surface::pictureAt(double deviceScale) {
     QPainter painter(&picture);
     // The image's own ratio applies only above 1; the painter is in device pixels here.
     const qreal applied = painter.deviceTransform().m11();
-    painter.scale(deviceScale / applied, deviceScale / applied);
-    paintLineControls(painter);
+    painter.scale(1 / applied, 1 / applied);
+    paintLineControls(painter, deviceScale, picture.size());
     return picture;
 }
 
@@ -106,6 +130,13 @@ LineControl& Surface::addLineControl(std::uint32_t bgrColour, int borderWidth, f
     return lineControls_.emplace_back(this, colourFromBgr(bgrColour), borderWidth, x1, y1, x2, y2);
 }
 
+QRect Surface::widgetRect(const QRect& deviceArea) const {
+    if (deviceArea.isEmpty()) return {};
+    const QRectF area(deviceArea.x() / screenRatio_, deviceArea.y() / screenRatio_,
+                      deviceArea.width() / screenRatio_, deviceArea.height() / screenRatio_);
+    return area.toAlignedRect();
+}
+
 QRectF Surface::imageRect(const QRect& widgetArea) const {
     return {widgetArea.x() * screenRatio_, widgetArea.y() * screenRatio_, widgetArea.width() * screenRatio_,
             widgetArea.height() * screenRatio_};
@@ -118,20 +149,15 @@ void Surface::paintEvent(QPaintEvent* event) {
     redrawImageIfStale();
     QPainter painter(this);
     painter.drawImage(QRectF(event->rect()), image_, imageRect(event->rect()));
-    painter.scale(scale_, scale_);
-    paintLineControls(painter);
+    // The line controls by the same rule as the drawing, in the image's device pixels.
+    painter.scale(1 / screenRatio_, 1 / screenRatio_);
+    paintLineControls(painter, image_.devicePixelRatio(), image_.size());
 }
 
-void Surface::paintLineControls(QPainter& painter) const {
-    painter.setRenderHint(QPainter::Antialiasing, false);
+void Surface::paintLineControls(QPainter& painter, double deviceScale, QSize deviceSize) const {
     for (const LineControl& control : lineControls_) {
-        painter.setPen(QPen(control.borderColor(), control.borderWidth(), Qt::SolidLine, Qt::RoundCap));
-        const QPointF from(control.x1(), control.y1());
-        const QPointF to(control.x2(), control.y2());
-        if (from == to)
-            painter.drawPoint(from);
-        else
-            painter.drawLine(from, to);
+        const PenStroke line{control.x1(), control.y1(), control.x2(), control.y2(), control.borderWidth()};
+        for (const QRect& block : pixelBlocks(line, deviceScale, deviceSize)) painter.fillRect(block, control.borderColor());
     }
 }
 

@@ -4,7 +4,8 @@
 // Callers draw in form pixels. The image holds the screen's pixels at the window's scale
 // (form pixels × scale × device pixel ratio). What was drawn since the last Cls is kept
 // (KeptDrawingSurface), so that a new scale or screen draws it afresh, crisp, with every
-// erase stroke again meeting exactly the pixels of the stroke it erases.
+// erase stroke again meeting exactly the pixels of the stroke it erases. Lines, the line
+// controls' included, cover the pixels that core/seam/stroke_pixels.h gives, as on the page.
 #pragma once
 
 #include "core/seam/kept_drawing.h"
@@ -54,8 +55,11 @@ protected:
 private:
     void redrawImage();         // a fresh image at the current size and scale
     void redrawImageIfStale();  // ... when the size, scale or screen changed
-    QRectF imageRect(const QRect& widgetArea) const;
-    void paintLineControls(QPainter& painter) const;  // in form pixels
+    QRectF imageRect(const QRect& widgetArea) const;  // widget pixels to the image's
+    QRect widgetRect(const QRect& deviceArea) const;  // and back
+    // The line controls at `deviceScale` device pixels per form pixel, the painter in device
+    // pixels of a picture of `deviceSize`.
+    void paintLineControls(QPainter& painter, double deviceScale, QSize deviceSize) const;
 
     QSize formSize_;
     double scale_ = 1.0;

@@ -14,9 +14,30 @@
 
 namespace lesson {
 
-QLineEdit* Form1::textBox(TextBox box) const { return find<QLineEdit>(layout::name(box)); }
+namespace {
 
-QPushButton* Form1::stepButton(StepButton button) const { return find<QPushButton>(layout::name(button)); }
+// The lesson's enumerations count from 0 in steps of 1.
+template <typename Enum>
+std::size_t indexOf(Enum value) {
+    return static_cast<std::size_t>(value);
+}
+
+}  // namespace
+
+void Form1::findLessonControls() {
+    for (std::size_t i = 0; i < textBoxes_.size(); ++i)
+        textBoxes_[i] = find<QLineEdit>(layout::name(static_cast<TextBox>(i)));
+    for (std::size_t i = 0; i < checkBoxes_.size(); ++i)
+        checkBoxes_[i] = find<QCheckBox>(layout::name(static_cast<CheckBox>(i)));
+    for (std::size_t i = 0; i < stepButtons_.size(); ++i)
+        stepButtons_[i] = find<QPushButton>(layout::name(static_cast<StepButton>(i)));
+    for (std::size_t i = 0; i < lineControls_.size(); ++i)
+        lineControls_[i] = lineControlsByName_.at(layout::name(static_cast<LineName>(i)));
+}
+
+QLineEdit* Form1::textBox(TextBox box) const { return textBoxes_[indexOf(box)]; }
+
+QPushButton* Form1::stepButton(StepButton button) const { return stepButtons_[indexOf(button)]; }
 
 DrawingSurface& Form1::gamen() { return *ui_.gamen; }
 
@@ -33,7 +54,7 @@ void Form1::setLeft(TextBox box, int left) {
 }
 
 void Form1::setLine(LineName line, float x1, float y1, float x2, float y2) {
-    LineControl& control = *lineControls_.at(layout::name(line));
+    LineControl& control = *lineControls_[indexOf(line)];
     control.setX1(x1);
     control.setX2(x2);
     control.setY1(y1);
@@ -42,7 +63,7 @@ void Form1::setLine(LineName line, float x1, float y1, float x2, float y2) {
 
 void Form1::moveLabel5(int left, int top) { moveTo(*ui_.Label5, {left, top}); }
 
-bool Form1::isChecked(CheckBox box) const { return find<QCheckBox>(layout::name(box))->isChecked(); }
+bool Form1::isChecked(CheckBox box) const { return checkBoxes_[indexOf(box)]->isChecked(); }
 
 std::u16string Form1::combo1Text() const {
     const QString text = ui_.Combo1->currentText();

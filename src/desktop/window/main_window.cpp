@@ -203,12 +203,13 @@ void Form1::buildFromLayout() {
         LineControl& line = ui_.gamen->addLineControl(row.borderColor, row.borderWidth, layout::pixels(row.x1),
                                                   layout::pixels(row.y1), layout::pixels(row.x2),
                                                   layout::pixels(row.y2));
-        lineControls_[row.name] = &line;
+        lineControlsByName_[row.name] = &line;
     }
-    ui_.Line3 = lineControls_.at("Line3");
-    ui_.Line4 = lineControls_.at("Line4");
-    ui_.Line5 = lineControls_.at("Line5");
-    ui_.Line6 = lineControls_.at("Line6");
+    ui_.Line3 = lineControlsByName_.at("Line3");
+    ui_.Line4 = lineControlsByName_.at("Line4");
+    ui_.Line5 = lineControlsByName_.at("Line5");
+    ui_.Line6 = lineControlsByName_.at("Line6");
+    findLessonControls();
 }
 
 QWidget* Form1::control(const char* name) const {

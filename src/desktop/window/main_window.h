@@ -1,17 +1,27 @@
 // The one window of the lesson on the desktop, `Form1`: the controls of the stored layout,
-// shown at the window's scale, and the lesson (runs/lesson.h) that works on them.
+// shown at the window's scale, and the lesson (core/runs/lesson.h) that works on them.
 //
-// Layers, from the bottom up; each includes only what lies below it:
-//   platform/     the seam: number conversions, the clock and event pump (Platform), the
-//                 drawing surface and LessonWindow, what the lesson needs of a window; no Qt.
-//   platform/qt/  their Qt implementations: QtPlatform, the Surface widget and its line
-//                 controls, the look (colours, fonts, style, captions fitted, icon), key codes.
-//   motion/       travellers and scales; the indicators, on LessonWindow. No Qt.
-//   runs/         Lesson: `minute`, `step`, the handlers, reset and the graph frame, the ten
-//                 runs as rows of one table played by one automatic and one manual loop. No Qt.
-//   window/       this window: built from the layout table (layout), shown at any scale
-//                 (form_scale, scaling), key preview and closing (here), names for screen
-//                 readers (accessibility).
+// Three rooms under src/. Layers, from the bottom up; each includes only what lies below it:
+//   core/         the lesson, no Qt (the library lesson_core):
+//     seam/       number conversions, the clock and event pump (Platform), the drawing
+//                 surface and LessonWindow, what the lesson needs of a window.
+//     form/       the layout table: every control as data, its names, the form's size and fit.
+//     motion/     the travellers' formulas and pixels; the indicators, on LessonWindow.
+//     raster/     a pixel-buffer drawing surface for front ends without a raster library.
+//     runs/       Lesson: `minute`, `step`, the handlers (one click entry point), reset and
+//                 the graph frame, the ten runs as rows of one table played by one automatic
+//                 and one manual loop.
+//   desktop/      this front end, with Qt:
+//     seam/       the seam in Qt: QtPlatform, the Surface widget and its line controls, key
+//                 codes, Qt's forms of the lesson's texts and colours; what the program
+//                 needs of the system (opening the display, signals, Qt's translations).
+//     look/       the look: fonts, the style over Fusion, captions fitted, the icon, the
+//                 application's set-up.
+//     window/     this window: built from the layout table, shown at any scale (form_scale,
+//                 scaling), key preview and closing (here), names for screen readers
+//                 (accessibility), the graph as a picture (graph_picture).
+//   web/          the other front end: the same seam in the browser, the window as DOM
+//                 elements (web_window), the page around the module (page/).
 // Everything runs on the GUI thread. A run is one long click handler that pumps events while
 // it waits, so every other handler, runs included, can run nested inside it.
 #pragma once
@@ -21,10 +31,12 @@
 #include "desktop/seam/line_control.h"
 #include "desktop/seam/surface.h"
 #include "core/runs/lesson.h"
+#include "desktop/look/scaled_form.h"
 #include "desktop/window/form_scale.h"
 
 #include <QWidget>
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -39,7 +51,7 @@ class QPushButton;
 
 namespace lesson {
 
-class Form1 final : public QWidget, public LessonWindow {
+class Form1 final : public QWidget, public LessonWindow, public ScaledForm {
 public:
     // Builds the window from the layout and performs Load; the caller shows it.
     explicit Form1(Platform& platform);
@@ -99,6 +111,8 @@ public:
 
     // The scale at which the window shows the form: a pure function of the window's size.
     const FormScale& formScale() const { return scale_; }
+    // ScaledForm: the look scales its fixed-pixel metrics by it.
+    double formScaleFactor() const override { return scale_.factor(); }
     // Sizes the window for the screen it opens on: at scale 1 where the screen's free area
     // holds the form, else at the largest scale that fits, so that every control is on screen.
     void fitToAvailableScreen();
@@ -122,7 +136,8 @@ private:
     struct Placement {
         QWidget* control;
         QWidget* container;
-        QRect formRect;  // relative to the container, in form pixels
+        QRect storedRect;  // the layout's place, relative to the container, in form pixels
+        QRect formRect;    // where the lesson has moved it since
         QFont font;      // at scale 1, before any fitting
         QString caption;
         CaptionFit fit;
@@ -141,6 +156,7 @@ private:
         if (!widget) std::abort();  // the layout and the window disagree: a programming error
         return widget;
     }
+    void findLessonControls();
     QLineEdit* textBox(TextBox box) const;
     QPushButton* stepButton(StepButton button) const;
     // The Click of a command button: the lesson's, and the window closes when it ended.
@@ -149,7 +165,12 @@ private:
     Lesson lesson_;
     Controls ui_{};
     std::map<std::string, QWidget*> controls_;
-    std::map<std::string, LineControl*> lineControls_;
+    std::map<std::string, LineControl*> lineControlsByName_;
+    // The controls that the lesson names by its enumerations, in their order.
+    std::array<QLineEdit*, 4> textBoxes_{};
+    std::array<QCheckBox*, 4> checkBoxes_{};
+    std::array<QPushButton*, 2> stepButtons_{};
+    std::array<LineControl*, 4> lineControls_{};
     std::vector<Placement> placements_;  // containers before their children
     std::map<const QWidget*, std::size_t> placementOf_;
     FormScale scale_;

@@ -30,7 +30,7 @@ QFont scaledFont(const QFont& font, double factor) {
 void Form1::place(QWidget* control, QWidget* container, const QRect& formRect, const QString& caption,
                   CaptionFit fit) {
     placementOf_[control] = placements_.size();
-    placements_.push_back({control, container, formRect, control->font(), caption, fit});
+    placements_.push_back({control, container, formRect, formRect, control->font(), caption, fit});
     showAtScale(placements_.back());
 }
 
@@ -47,8 +47,12 @@ QPoint Form1::formOrigin(const QWidget* container) const {
 QRect Form1::shownRect(const Placement& placement) const {
     const QPoint origin = formOrigin(placement.container);
     // Edges are mapped in the window's coordinates, so controls that line up in the form line
-    // up on screen, whichever container they belong to.
-    QRect shown = scale_.rect(placement.formRect.translated(origin));
+    // up on screen, whichever container they belong to. A control that the lesson moves keeps
+    // the size that the scale gives it at its stored place: mapped edge by edge elsewhere, it
+    // could come out a pixel wider or narrower, and differ between a window resized after
+    // the move and one that had its size before.
+    QRect shown = scale_.rect(placement.storedRect.translated(origin));
+    shown.moveTopLeft(scale_.point(placement.formRect.topLeft() + origin));
     if (placement.container != this) shown.translate(-scale_.point(origin));
     return shown;
 }
@@ -88,15 +92,13 @@ QPoint Form1::formPos(const QWidget& control) const {
 void Form1::moveTo(QWidget& control, QPoint formPos) {
     Placement& placement = placements_.at(placementOf_.at(&control));
     placement.formRect.moveTopLeft(formPos);
-    // A move keeps the size and font that the current scale gave the control.
+    // A move keeps the size and font that the scale gave the control.
     control.move(shownRect(placement).topLeft());
 }
 
 void Form1::applyScale(const FormScale& scale) {
     if (scale == scale_) return;
     scale_ = scale;
-    // The style reads it to scale the check boxes' indicators, frames and the combo's arrow.
-    setProperty("formScale", scale.factor());
     for (const Placement& placement : placements_) showAtScale(placement);
 }
 
