@@ -1,13 +1,18 @@
 #!/usr/bin/python3
 """Puts the browser build's page together: the page's font cut down to the characters the
 lesson shows or can be typed into its boxes, its styles and scripts, the module's script and
-its WebAssembly, all in one HTML file."""
+its WebAssembly, all in one HTML file. With --site, also the installable site around the same
+page: index.html, its web app manifest, icons rendered from the desktop's icon and a service
+worker that keeps it all offline."""
 import argparse
 import base64
+import hashlib
 import io
+import json
 import os
 import pathlib
 import re
+import subprocess
 
 from fontTools import subset
 from fontTools.pens.transformPen import TransformPen
@@ -20,10 +25,15 @@ FONT = pathlib.Path("/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf")
 # Only its advance widths are read: the desktop's gothic, drawn on the original font's metrics.
 MODEL_FONT = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
 LICENCE = ROOT / "licences/VL-PGothic.txt"
+ICON = ROOT / "data/io.github.parktostation.ParkToStation.svg"
+# Home screens and installers take 192 and 512 pixels; iOS's home screen takes 180.
+ICON_SIZES = [192, 512]
+TOUCH_ICON_SIZE = 180
 # Every character written in the layout or the page, printable ASCII, the full-width forms of
 # ASCII (what a Japanese input method types into a box: digits, signs, letters) and the
 # ideographic blank and the middle dot of the captions.
-TEXT_SOURCES = [ROOT / "src/core/form/layout.cpp", PAGE / "page.html", PAGE / "page.js"]
+PAGE_SCRIPTS = [PAGE / "page.js", PAGE / "graph_picture.js", PAGE / "desktop_look.js"]
+TEXT_SOURCES = [ROOT / "src/core/form/layout.cpp", PAGE / "page.html", *PAGE_SCRIPTS]
 
 
 def characters():
@@ -103,17 +113,73 @@ def font_subset():
     return out.getvalue()
 
 
+def render_icon(size, out):
+    subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), "--output", str(out), str(ICON)],
+                   check=True)
+
+
+def write_site(html, facts_path, site):
+    """The site: the page with its manifest and worker named in it, beside them."""
+    facts = json.loads(pathlib.Path(facts_path).read_text(encoding="utf-8"))
+    site.mkdir(parents=True, exist_ok=True)
+    icons = []
+    for size in ICON_SIZES:
+        render_icon(size, site / f"icon-{size}.png")
+        icons.append({"src": f"icon-{size}.png", "sizes": f"{size}x{size}", "type": "image/png"})
+    render_icon(TOUCH_ICON_SIZE, site / "apple-touch-icon.png")
+    manifest = {
+        "name": f"{facts['heading']} — {facts['subheading']}",
+        "short_name": facts["heading"],
+        "lang": "ja",
+        "start_url": "./",
+        "scope": "./",
+        "display": "fullscreen",
+        "display_override": ["fullscreen", "standalone"],
+        "orientation": "landscape",
+        "background_color": facts["formColour"],
+        "theme_color": facts["formColour"],
+        "icons": icons,
+    }
+    (site / "manifest.webmanifest").write_text(json.dumps(manifest, ensure_ascii=False, indent=2) + "\n",
+                                               encoding="utf-8")
+    head = (f'<link rel="manifest" href="manifest.webmanifest">\n'
+            f'<link rel="icon" href="icon-192.png">\n'
+            f'<link rel="apple-touch-icon" href="apple-touch-icon.png">\n'
+            f'<meta name="theme-color" content="{facts["formColour"]}">\n'
+            f'<meta name="apple-mobile-web-app-capable" content="yes">\n'
+            f'<meta name="mobile-web-app-capable" content="yes">\n'
+            f'<meta name="apple-mobile-web-app-title" content="{facts["heading"]}">\n')
+    # Served pages only: file:// has no service workers.
+    register = ('<script>\nif ("serviceWorker" in navigator) '
+                'navigator.serviceWorker.register("service-worker.js").catch(() => {});\n</script>\n')
+    index = html.replace("</head>", head + "</head>", 1)
+    cut = index.rindex("</body>")
+    index = index[:cut] + register + index[cut:]
+    (site / "index.html").write_text(index, encoding="utf-8")
+
+    files = ["./", "index.html", "manifest.webmanifest", "apple-touch-icon.png"] + [i["src"] for i in icons]
+    digest = hashlib.sha256()
+    for name in files[1:]:
+        digest.update((site / name).read_bytes())
+    worker = (PAGE / "service-worker.js").read_text(encoding="utf-8")
+    worker = worker.replace("@CACHE@", f"park-to-station-{digest.hexdigest()[:16]}", 1)
+    worker = worker.replace("@FILES@", json.dumps(files), 1)
+    (site / "service-worker.js").write_text(worker, encoding="utf-8")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--script", required=True)
     parser.add_argument("--wasm", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--site", help="folder of the installable site")
+    parser.add_argument("--facts", help="the layout's facts for the site's manifest (site_facts' output)")
     args = parser.parse_args()
 
     lesson_js = pathlib.Path(args.script).read_text(encoding="utf-8")
     # Inside an inline <script>, "</script" would end it.
     lesson_js = re.sub(r"</(script)", r"<\\/\1", lesson_js, flags=re.IGNORECASE)
-    page_js = (PAGE / "page.js").read_text(encoding="utf-8")
+    page_js = "\n".join(script.read_text(encoding="utf-8") for script in PAGE_SCRIPTS)
     licence = LICENCE.read_text(encoding="utf-8").replace("--", "- -")
     font = base64.b64encode(font_subset()).decode("ascii")
     wasm = base64.b64encode(pathlib.Path(args.wasm).read_bytes()).decode("ascii")
@@ -124,6 +190,8 @@ def main():
                        ("@PAGE_JS@", page_js), ("@WASM@", wasm), ("@LESSON_JS@", lesson_js)]:
         html = html.replace(key, value, 1)
     pathlib.Path(args.out).write_text(html, encoding="utf-8")
+    if args.site:
+        write_site(html, args.facts, pathlib.Path(args.site))
 
 
 if __name__ == "__main__":

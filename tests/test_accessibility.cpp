@@ -1,6 +1,8 @@
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 
+#include "support/scripted_user.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -84,6 +86,87 @@ private slots:
         QFETCH(QString, label);
         LessonFixture f;
         QCOMPARE(labels(f.form.control(control.toLatin1().constData())), QStringList{label});
+    }
+
+    // During a run the focus is on Text5, out of sight: its name tells each minute, in the
+    // numbers the value boxes show, and gamen's description tells what is drawn so far.
+    void stepIsAnnounced() {
+        LessonFixture f;
+        QWidget* text5 = f.form.ui().Text5;
+        QStringList heard;
+        QString graph;
+        ScriptedUser user(f);
+        bool onText5 = false;
+        user.then([&] {
+                onText5 = QApplication::focusWidget() == text5;
+                heard << announced(QApplication::focusWidget());
+            })
+            .forward(12)
+            .then([&] {
+                heard << announced(QApplication::focusWidget());
+                graph = announced(f.form.ui().gamen, QAccessible::Description);
+            });
+        LessonFixture::click(f.form.ui().ab2);
+        QVERIFY(onText5);
+        QCOMPARE(heard, (QStringList{u(u"0分：Ａさん 4000 m、Ｂさん 4000 m（出発前）"), u(u"12分：Ａさん 3400 m、Ｂさん 3850 m")}));
+        QVERIFY2(graph.endsWith(u(u"Ａさん 0分 4000 m から 12分 3400 m まで、Ｂさん 10分 4000 m から 12分 3850 m まで")),
+                 qPrintable(graph));
+    }
+
+    // Return and Enter press a focused button, once for each press.
+    void returnPressesAFocusedButton_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Return") << Qt::Key_Return;
+        QTest::newRow("Enter (keypad)") << Qt::Key_Enter;
+    }
+    void returnPressesAFocusedButton() {
+        QFETCH(Qt::Key, key);
+        LessonFixture f;
+        int clicks = 0;
+        QObject::connect(f.form.ui().syoki, &QPushButton::clicked, [&] { ++clicks; });
+        f.form.ui().syoki->setFocus(Qt::TabFocusReason);
+        f.press(key);
+        QCOMPARE(clicks, 1);
+        // A held key repeats its press: the button is not clicked again.
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(f.form.ui().syoki, &repeat);
+        QCOMPARE(clicks, 1);
+        // A run button starts its run.
+        bool waited = false;
+        ScriptedUser user(f);
+        user.then([&] { waited = f.manualRunWaits(); });
+        f.form.ui().a2->setFocus(Qt::TabFocusReason);
+        f.press(key);
+        QVERIFY(waited);
+    }
+
+    // A click or tap on a check box's caption toggles the box, as one on the box does.
+    void captionTogglesItsBox_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("位　　 置") << "Label7" << "iti";
+        QTest::newRow("値 of the position") << "Label19" << "atai2";
+        QTest::newRow("時　　間") << "Label9" << "jikan";
+        QTest::newRow("値 of the time") << "Label10" << "atai";
+    }
+    void captionTogglesItsBox() {
+        QFETCH(QString, caption);
+        QFETCH(QString, box);
+        LessonFixture f;
+        QWidget* label = f.form.control(caption.toLatin1().constData());
+        auto* checkBox = qobject_cast<QCheckBox*>(f.form.control(box.toLatin1().constData()));
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        QVERIFY(checkBox->isChecked());
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(1, 1));
+        QVERIFY(!checkBox->isChecked());
+        // The other captions name other boxes: nothing else changed.
+        int ticked = 0;
+        for (QCheckBox* each : {f.form.ui().iti, f.form.ui().atai2, f.form.ui().jikan, f.form.ui().atai})
+            ticked += each->isChecked();
+        QCOMPARE(ticked, 0);
+        // A label that names no check box toggles nothing.
+        QTest::mouseClick(f.form.control("Label3"), Qt::LeftButton);
+        QVERIFY(!checkBox->isChecked());
     }
 
     void graphHasADescription() {

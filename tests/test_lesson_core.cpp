@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     bool enabled[2] = {false, false};
     bool checked[4] = {false, false, false, false};
     std::u16string speed = u"100";
+    std::vector<std::u16string> announced;
+    std::u16string graphDescription;
     std::vector<std::u16string> notices;
 
     DrawingSurface& gamen() override { return surface; }
@@ -70,6 +73,8 @@ public:
     bool hasFocus(StepButton) const override { return false; }
     void focus(StepButton) override {}
     void focusText5() override {}
+    void announce(std::u16string_view t) override { announced.emplace_back(t); }
+    void describeGraph(std::u16string_view t) override { graphDescription = t; }
     void notify(std::u16string_view notice) override { notices.emplace_back(notice); }
 };
 
@@ -80,6 +85,35 @@ const Scenario& scenarioOf(const char* button) {
         if (std::strcmp(s.button, button) == 0) return s;
     qFatal("no run %s", button);
 }
+
+// Steps a manual run forward to `minute`, then back `back` times, and ends the program there,
+// after a last look.
+void stepManually(Lesson& lesson, ScriptedPlatform& platform, const char* button, int minute, int back = 0,
+                  const std::function<void()>& lastLook = {}) {
+    int forward = minute;
+    platform.everyPump = [&] {
+        if (forward > 0) {
+            --forward;
+            lesson.tugiheClick();
+        } else if (back > 0) {
+            --back;
+            lesson.modoruClick();
+        } else {
+            if (lastLook) lastLook();
+            lesson.end();
+        }
+    };
+    lesson.run(scenarioOf(button));
+}
+
+// The part of gamen's description that tells what is drawn.
+std::u16string linesPart(const std::u16string& description) {
+    const std::u16string marker = u"描かれている線：";
+    const std::size_t at = description.find(marker);
+    return at == std::u16string::npos ? u"(none)" : description.substr(at + marker.size());
+}
+
+QString q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 }  // namespace
 
@@ -139,6 +173,137 @@ private slots:
         QCOMPARE(ends(erase), QLineF(86, 108, 78, 104));  // from minute 2's point back to minute 1's
         QCOMPARE(window.text[0], std::u16string(u" 1"));
         QVERIFY(window.enabled[0] && window.enabled[1]);
+    }
+
+    // What a screen reader hears after a minute of a manual run: the minute and each
+    // traveller's position value, as the value boxes show them.
+    void minuteAnnouncement_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("A at the start") << "a2" << 0 << u"0分：Ａさん 4000 m"_qs;
+        QTest::newRow("A and B, B waiting") << "ab2" << 3 << u"3分：Ａさん 3850 m、Ｂさん 4000 m（出発前）"_qs;
+        QTest::newRow("A and B, both going") << "ab2" << 12 << u"12分：Ａさん 3400 m、Ｂさん 3850 m"_qs;
+        QTest::newRow("A and B, B past its last minute") << "ab2" << 70 << u"70分：Ａさん 500 m、Ｂさん 25 m"_qs;
+        QTest::newRow("B alone, waiting") << "b2" << 0 << u"0分：Ｂさん 4000 m（出発前）"_qs;
+        QTest::newRow("A and the bus, the bus standing") << "abus2" << 25 << u"25分：Ａさん 2750 m、バス 4000 m"_qs;
+        QTest::newRow("the bus at the end") << "bus2" << 80 << u"80分：バス 4000 m"_qs;
+    }
+    void minuteAnnouncement() {
+        QFETCH(QString, button);
+        QFETCH(int, minute);
+        QFETCH(QString, heard);
+        RecordingWindow window;
+        ScriptedPlatform platform;
+        Lesson lesson(window, platform);
+        stepManually(lesson, platform, button.toLatin1().constData(), minute);
+        QCOMPARE(window.announced.size(), std::size_t(minute + 1));  // one for every minute
+        QCOMPARE(q(window.announced.back()), heard);
+    }
+
+    // A step back tells the minute before; a step past either end tells that the run is over.
+    void manualRunEndsAndStepsBack_data() {
+        QTest::addColumn<int>("forward");
+        QTest::addColumn<int>("back");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("a step back") << 2 << 1
+                                     << QStringList{u"0分：Ａさん 4000 m"_qs, u"1分：Ａさん 3950 m"_qs,
+                                                    u"2分：Ａさん 3900 m"_qs, u"1分：Ａさん 3950 m"_qs};
+        QTest::newRow("back past minute 0")
+            << 0 << 1 << QStringList{u"0分：Ａさん 4000 m"_qs, u"0分：Ａさん 4000 m。グラフの実行が終わりました"_qs};
+        QTest::newRow("on past minute 80") << 81 << 0 << QStringList{u"80分：Ａさん 0 m。グラフの実行が終わりました"_qs};
+    }
+    void manualRunEndsAndStepsBack() {
+        QFETCH(int, forward);
+        QFETCH(int, back);
+        QFETCH(QStringList, heard);
+        RecordingWindow window;
+        ScriptedPlatform platform;
+        Lesson lesson(window, platform);
+        stepManually(lesson, platform, "a2", forward, back);
+        QStringList last;
+        for (std::size_t i = window.announced.size() - std::min<std::size_t>(window.announced.size(), heard.size());
+             i < window.announced.size(); ++i)
+            last << q(window.announced[i]);
+        QCOMPARE(last, heard);
+    }
+
+    // An automatic run speaks about once a second of its waits, then when it is over.
+    void automaticAnnouncementPace_data() {
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<QList<int>>("minutes");
+        QTest::newRow("100 ms: every tenth minute") << "100" << QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80};
+        QTest::newRow("300 ms: every fourth") << "300" << QList<int>{0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44,
+                                                                        48, 52, 56, 60, 64, 68, 72, 76, 80};
+        QTest::newRow("0 ms: the start and the end") << "0" << QList<int>{0};
+        QTest::newRow("negative: the start and the end") << "-50" << QList<int>{0};
+    }
+    void automaticAnnouncementPace() {
+        QFETCH(QString, speed);
+        QFETCH(QList<int>, minutes);
+        RecordingWindow window;
+        window.speed = speed.toStdU16String();
+        ScriptedPlatform platform;
+        Lesson lesson(window, platform);
+        lesson.run(scenarioOf("a1"));
+        QCOMPARE(window.announced.size(), std::size_t(minutes.size() + 1));
+        for (qsizetype i = 0; i < minutes.size(); ++i)
+            QVERIFY2(window.announced[std::size_t(i)].starts_with(QString::number(minutes[i]).toStdU16String() + u"分："),
+                     qPrintable(q(window.announced[std::size_t(i)])));
+        QCOMPARE(q(window.announced.back()), u"80分：Ａさん 0 m。グラフの実行が終わりました"_qs);
+    }
+
+    // A run that another run ended, nested in its wait, keeps quiet: the nested run's last
+    // words tell what the graph shows.
+    void interruptedRunKeepsQuietAtItsEnd() {
+        RecordingWindow window;
+        window.speed = u"0";
+        ScriptedPlatform platform;
+        Lesson lesson(window, platform);
+        bool nested = false;
+        platform.everyPump = [&] {
+            if (nested) return;
+            nested = true;
+            lesson.run(scenarioOf("b1"));
+            lesson.end();  // a2 would wait for ever
+        };
+        lesson.run(scenarioOf("a2"));
+        QCOMPARE(q(window.announced.back()), u"63分：Ｂさん 25 m。グラフの実行が終わりました"_qs);
+    }
+
+    // gamen's description tells each line from where it begins to where it reaches; a step
+    // back shortens it and a reset clears it.
+    void graphDescription_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("forward");
+        QTest::addColumn<int>("back");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("a dot") << "a2" << 0 << 0 << u"Ａさん 0分 4000 m から 0分 4000 m まで"_qs;
+        QTest::newRow("A to minute 3") << "a2" << 3 << 0 << u"Ａさん 0分 4000 m から 3分 3850 m まで"_qs;
+        QTest::newRow("a step back") << "a2" << 3 << 1 << u"Ａさん 0分 4000 m から 2分 3900 m まで"_qs;
+        QTest::newRow("B still waiting") << "ab2" << 5 << 0 << u"Ａさん 0分 4000 m から 5分 3750 m まで"_qs;
+        QTest::newRow("A and B") << "ab2" << 12 << 0
+                                 << u"Ａさん 0分 4000 m から 12分 3400 m まで、Ｂさん 10分 4000 m から 12分 3850 m まで"_qs;
+    }
+    void graphDescription() {
+        QFETCH(QString, button);
+        QFETCH(int, forward);
+        QFETCH(int, back);
+        QFETCH(QString, lines);
+        RecordingWindow window;
+        ScriptedPlatform platform;
+        Lesson lesson(window, platform);
+        lesson.load();
+        QCOMPARE(q(linesPart(window.graphDescription)), u"まだ線はありません"_qs);
+        QVERIFY(window.graphDescription.starts_with(u"横軸は"));
+        QString shown, afterReset;
+        stepManually(lesson, platform, button.toLatin1().constData(), forward, back, [&] {
+            shown = q(linesPart(window.graphDescription));
+            lesson.reset();
+            afterReset = q(linesPart(window.graphDescription));
+        });
+        QCOMPARE(shown, lines);
+        QCOMPARE(afterReset, u"まだ線はありません"_qs);
     }
 
     // Every pump clicks the same run button again, far more often than the limit: the runs

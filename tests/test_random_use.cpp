@@ -41,11 +41,11 @@ const QStringList& hostileTexts() {
 }
 
 const std::vector<Qt::Key>& otherKeys() {
-    // Keys that must make no request. Space is left out: on a focused run button it would
-    // start a run behind the depth count (Qt's own behaviour, not the lesson's).
+    // Keys that must make no request. Space, Return and Enter are left out: on a focused run
+    // button they would start a run behind the depth count.
     static const std::vector<Qt::Key> keys = {
         Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Tab, Qt::Key_Backtab,
-        Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A, Qt::Key_5, Qt::Key_Percent,
+        Qt::Key_Escape, Qt::Key_A, Qt::Key_5, Qt::Key_Percent,
         Qt::Key_Apostrophe, Qt::Key_F1, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Shift,
     };
     return keys;

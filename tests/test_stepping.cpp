@@ -192,18 +192,22 @@ private slots:
         QCOMPARE(seen.minuteOfNextWait, 3 + request);
     }
 
-    // Space on a focused step button steps, and the focus comes back to the button when the
-    // run waits again (disabling it had moved the focus on to the next control), so Space
-    // goes on stepping instead of ticking a check box.
-    void spaceOnAStepButtonKeepsStepping_data() {
+    // Space, Return or Enter on a focused step button steps, and the focus comes back to the
+    // button when the run waits again (disabling it had moved the focus on to the next
+    // control), so the key goes on stepping instead of ticking a check box.
+    void keyOnAStepButtonKeepsStepping_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("request");
-        QTest::newRow("→") << "tugihe" << 1;
-        QTest::newRow("←") << "modoru" << -1;
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("→ Space") << "tugihe" << 1 << Qt::Key_Space;
+        QTest::newRow("← Space") << "modoru" << -1 << Qt::Key_Space;
+        QTest::newRow("→ Return") << "tugihe" << 1 << Qt::Key_Return;
+        QTest::newRow("← Enter") << "modoru" << -1 << Qt::Key_Enter;
     }
-    void spaceOnAStepButtonKeepsStepping() {
+    void keyOnAStepButtonKeepsStepping() {
         QFETCH(QString, button);
         QFETCH(int, request);
+        QFETCH(Qt::Key, key);
         LessonFixture f;
         auto* stepButton = qobject_cast<QPushButton*>(f.form.control(button.toLatin1().constData()));
         QList<QWidget*> focusAtWaits;
@@ -211,13 +215,13 @@ private slots:
         ScriptedUser user(f);
         const auto space = [&] {
             focusAtWaits << QApplication::focusWidget();
-            f.press(Qt::Key_Space);
+            f.press(key);
         };
         user.forward(5)
             .then([&] {
                 f.form.setAttribute(Qt::WA_KeyboardFocusChange);
                 stepButton->setFocus(Qt::TabFocusReason);
-                f.press(Qt::Key_Space);
+                f.press(key);
             })
             .then(space)
             .then(space)

@@ -75,8 +75,17 @@ EM_JS(void, pts_notify, (const char16_t* text, int bytes), {
 });
 EM_JS(int, pts_has_focus, (const char* name), { return Module.page.hasFocus(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, pts_focus, (const char* name), { Module.page.focus(UTF8ToString(name)); });
-EM_JS(double, pts_viewport_width, (), { return window.innerWidth; });
-EM_JS(double, pts_viewport_height, (), { return window.innerHeight; });
+// The layout viewport: a pinch zoom shrinks the visual one (window.innerWidth in Safari) and
+// must not refit the stage.
+EM_JS(double, pts_viewport_width, (), { return document.documentElement.clientWidth; });
+EM_JS(double, pts_viewport_height, (), { return document.documentElement.clientHeight; });
+EM_JS(void, pts_caption, (const char* label, const char* control), {
+    Module.page.caption(UTF8ToString(label), UTF8ToString(control));
+});
+EM_JS(void, pts_announce, (const char16_t* text, int bytes), { Module.page.announce(UTF16ToString(text, bytes)); });
+EM_JS(void, pts_describe_graph, (const char16_t* text, int bytes), {
+    Module.page.describeGraph(UTF16ToString(text, bytes));
+});
 EM_JS(void, pts_place_stage, (double factor, double left, double top), {
     Module.page.placeStage(factor, left, top);
 });
@@ -145,6 +154,9 @@ void WebWindow::buildFromLayout() {
     const layout::Window& window = layout::window();
     pts_set_title(window.caption);
     pts_set_form(layout::formWidth, layout::formHeight, static_cast<int>(window.backColor));
+    // Before the controls: a check box's caption is built as its label.
+    for (const layout::Caption& caption : layout::captions())
+        if (layout::control(caption.control).kind == layout::Kind::CheckBox) pts_caption(caption.label, caption.control);
     for (const layout::Control& c : layout::controls()) {
         pts_add_control(c.name, layout::kindName(c.kind), c.container, layout::pixels(c.left), layout::pixels(c.top),
                         layout::pixels(c.width), layout::pixels(c.height), c.tabIndex, c.caption,
@@ -230,6 +242,10 @@ bool WebWindow::hasFocus(StepButton button) const { return pts_has_focus(layout:
 void WebWindow::focus(StepButton button) { pts_focus(layout::name(button)); }
 
 void WebWindow::focusText5() { pts_focus("Text5"); }
+
+void WebWindow::announce(std::u16string_view text) { pts_announce(text.data(), bytes(text)); }
+
+void WebWindow::describeGraph(std::u16string_view text) { pts_describe_graph(text.data(), bytes(text)); }
 
 void WebWindow::notify(std::u16string_view notice) {
     pts_notify(notice.data(), bytes(notice));

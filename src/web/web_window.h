@@ -34,6 +34,9 @@ public:
     bool hasFocus(StepButton button) const override;
     void focus(StepButton button) override;
     void focusText5() override;
+    // A polite live region of the page, and gamen's description.
+    void announce(std::u16string_view text) override;
+    void describeGraph(std::u16string_view text) override;
     void notify(std::u16string_view notice) override;
 
 private:

@@ -4,7 +4,10 @@
 import { spawn } from "node:child_process";
 
 export async function startDisplay({ width = 1280, height = 800 } = {}) {
-  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${width}x${height}x24`, "-nolisten", "tcp"],
+  // -noreset: a server that starts afresh when its last client goes refuses connections
+  // meanwhile, and the tools' short connections come and go.
+  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${width}x${height}x24`, "-nolisten", "tcp",
+                                "-noreset"],
                        { stdio: ["ignore", "ignore", "pipe", "pipe"] });
   let log = "";
   server.stderr.on("data", (chunk) => { log += chunk; });
@@ -19,7 +22,8 @@ export async function startDisplay({ width = 1280, height = 800 } = {}) {
   return {
     name: `:${number}`,
     async stop() {
-      if (server.exitCode !== null) return;
+      // Ended already, by itself or by a signal (then exitCode stays null).
+      if (server.exitCode !== null || server.signalCode !== null) return;
       const ended = new Promise((resolve) => server.on("exit", resolve));
       server.kill("SIGTERM");
       await ended;

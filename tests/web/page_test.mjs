@@ -5,7 +5,8 @@
 // Usage: node page_test.mjs build/web/park-to-station.html   (CHROMIUM: the browser to use)
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -17,6 +18,7 @@ import { startDisplay } from "./display.mjs";
 import { a1Run, lessonRunning, visibleChromium } from "./hidden_tab.mjs";
 
 const pagePath = resolve(process.argv[2] ?? "build/web/park-to-station.html");
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const pageUrl = pathToFileURL(pagePath).href;
 
 function findChromium() {
@@ -430,7 +432,7 @@ describe("a long lesson", () => {
     assert.ok(grown < 20, `${grown} nodes more after 60 rounds`);
     // The fresh boxes are the boxes: named, in the tab order, read by the runs.
     assert.equal(await page.getAttribute("#Combo1", "role"), "combobox");
-    assert.equal(await page.$eval("#Text1", (e) => e.tabIndex), 4);
+    assert.equal(await page.$eval("#Text1", (e) => e.tabIndex), 0);
     await close(page);
   });
 });
@@ -630,6 +632,152 @@ function hasTool(name) {
   }
 }
 
+describe("every pupil", () => {
+  // What axe-core finds on the page, any impact, as "rule: element" lines.
+  async function axeViolations(page) {
+    if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) await page.addScriptTag({ content: axeSource });
+    return page.evaluate(async () => {
+      const { violations } = await window.axe.run(document);
+      return violations.flatMap((v) => v.nodes.map((n) => `${v.id} (${v.impact}): ${n.target.join(" ")}`));
+    });
+  }
+  const heard = (page) => page.textContent("#announcer");
+
+  // Its rules include the viewport's: pinch zoom must stay allowed.
+  test("axe-core finds nothing at the start, in a manual wait and at the end of a run", async () => {
+    const page = await openLesson();
+    assert.deepEqual(await axeViolations(page), [], "at the start");
+    await page.click("#ab2");
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 1);
+    assert.deepEqual(await axeViolations(page), [], "in a manual wait");
+    await page.click("#syoki");
+    await setSpeed(page, "0");
+    await page.click("#abus1");
+    await waitForMinute(page, 80);
+    assert.deepEqual(await axeViolations(page), [], "at the end of a run");
+    await close(page);
+  });
+
+  test("a polite live region tells each minute of a manual run and the end of an automatic one", async () => {
+    const page = await openLesson();
+    assert.equal(await page.getAttribute("#announcer", "aria-live"), "polite");
+    const box = await page.locator("#announcer").boundingBox();
+    assert.ok(box.width <= 1 && box.height <= 1, "never seen");
+    await page.click("#ab2");
+    await page.waitForFunction(() => document.getElementById("announcer").textContent.startsWith("0分"));
+    for (let t = 1; t <= 12; ++t) {
+      await page.keyboard.press("ArrowRight");
+      await waitForMinute(page, t);
+    }
+    assert.equal(await heard(page), "12分：Ａさん 3400 m、Ｂさん 3850 m");
+    assert.match(await page.getAttribute("#gamen", "aria-description"),
+                 /Ａさん 0分 4000 m から 12分 3400 m まで、Ｂさん 10分 4000 m から 12分 3850 m まで$/);
+    await page.keyboard.press("ArrowLeft");
+    await waitForMinute(page, 11);
+    assert.equal(await heard(page), "11分：Ａさん 3450 m、Ｂさん 3925 m");
+
+    await setSpeed(page, "10");
+    await page.click("#a1");
+    await page.waitForFunction(() => document.getElementById("announcer").textContent.includes("終わりました"));
+    assert.equal(await heard(page), "80分：Ａさん 0 m。グラフの実行が終わりました");
+    await close(page);
+  });
+
+  // An iPad both ways round and a Chromebook: the 24 × 24 CSS pixels around a check box are
+  // its target, to its corners, and taps at their edges and on its caption toggle it and no
+  // other. (Chromium moves a tap near a corner between two boxes to the one it thinks likelier;
+  // Safari does not; the corners are checked with the pointer.)
+  for (const [width, height, scale] of [[1024, 768, 2], [768, 1024, 2], [1366, 768, 1.25]]) {
+    test(`${width} × ${height} at ${scale}: taps around a check box and on its caption toggle it`, async () => {
+      const page = await openLesson({ width, height, scale, touch: true });
+      const boxes = ["iti", "atai2", "jikan", "atai"];
+      const ticked = () => page.evaluate((boxes) => boxes.filter((b) => document.getElementById(b).checked), boxes);
+      const centre = async (selector) => {
+        const r = await page.locator(selector).boundingBox();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+      };
+      for (const box of boxes) {
+        const [x, y] = await centre(`#${box}`);
+        let expected = false;
+        for (const [dx, dy] of [[-11.5, -11.5], [11.5, -11.5], [11.5, 11.5], [-11.5, 11.5]]) {
+          await page.mouse.click(x + dx, y + dy);
+          expected = !expected;
+          assert.deepEqual(await ticked(), expected ? [box] : [], `${box}, clicked at ${dx}, ${dy}`);
+        }
+        for (const [dx, dy] of [[-11.5, 0], [0, -11.5], [11.5, 0], [0, 11.5]]) {
+          await page.touchscreen.tap(x + dx, y + dy);
+          expected = !expected;
+          assert.deepEqual(await ticked(), expected ? [box] : [], `${box}, tapped at ${dx}, ${dy}`);
+        }
+      }
+      for (const [caption, box] of [["Label7", "iti"], ["Label19", "atai2"], ["Label9", "jikan"], ["Label10", "atai"]]) {
+        const [x, y] = await centre(`#${caption}`);
+        await page.touchscreen.tap(x, y);
+        assert.deepEqual(await ticked(), [box], `${caption}'s caption`);
+        await page.touchscreen.tap(x, y);
+      }
+      // The speed list's arrow, tapped at the edges of its square (the open list lies above it).
+      const [ax, ay] = await centre("#Combo1 ~ .arrow");
+      for (const [dx, dy] of [[-11.5, 0], [11.5, 0], [0, -11.5], [0, 11.5]]) {
+        await page.touchscreen.tap(ax + dx, ay + dy);
+        assert.ok(await page.isVisible("[role=listbox]"), `the list opens at ${dx}, ${dy}`);
+        await page.touchscreen.tap(ax, ay);
+        assert.ok(!(await page.isVisible("[role=listbox]")), `and closes`);
+      }
+      // Every button of the form is big enough by itself.
+      const small = await page.evaluate(() => [...document.querySelectorAll("#stage button.button")]
+        .filter((b) => { const r = b.getBoundingClientRect(); return r.width < 24 || r.height < 24; }).map((b) => b.id));
+      assert.deepEqual(small, []);
+      await close(page);
+    });
+  }
+
+  test("captions are not selectable and only the speed box asks for the on-screen keyboard", async () => {
+    const page = await openLesson({ width: 1024, height: 768, scale: 2, touch: true });
+    // (Safari's long-press callout goes with the same rule; Chromium has no such property to read.)
+    const selectable = await page.$$eval("#stage .label, #stage .button, #stage .frame, #stage .checkbox",
+      (elements) => elements.filter((e) => getComputedStyle(e).userSelect !== "none").map((e) => e.id || e.className));
+    assert.deepEqual(selectable, []);
+    const keyboards = await page.$$eval("#stage input[type=text]", (inputs) => inputs.filter((i) => i.inputMode !== "none").map((i) => i.id));
+    assert.deepEqual(keyboards, ["Combo1"]);
+    await close(page);
+  });
+
+  test("Enter presses a focused button; the speed list works from the keyboard", async () => {
+    const page = await openLesson();
+    await page.focus("#a2");
+    await page.keyboard.press("Enter");
+    await waitForMinute(page, 0);
+    await page.focus("#tugihe");
+    await page.keyboard.press("Enter");
+    await waitForMinute(page, 1);
+
+    await page.focus("#Combo1");
+    const listShown = () => page.isVisible("[role=listbox]");
+    const highlighted = () => page.textContent("[role=option][aria-selected=true]");
+    await page.keyboard.press("Alt+ArrowDown");
+    assert.ok(await listShown(), "Alt+Down opens");
+    assert.equal(await highlighted(), "100");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowUp");
+    assert.equal(await highlighted(), "150");
+    assert.equal(await page.getAttribute("#Combo1", "aria-activedescendant"),
+                 await page.$eval("[role=option][aria-selected=true]", (e) => e.id));
+    await page.keyboard.press("Enter");
+    assert.ok(!(await listShown()), "Enter picks and closes");
+    assert.equal(await page.inputValue("#Combo1"), "150");
+    await page.keyboard.press("F4");
+    assert.ok(await listShown(), "F4 opens");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("Escape");
+    assert.ok(!(await listShown()), "Escape closes");
+    assert.equal(await page.inputValue("#Combo1"), "150", "without picking");
+    await close(page);
+  });
+});
+
 describe("a teacher's kit", () => {
   const picture = (page) => page.evaluate(() => {
     const canvas = document.querySelector("#gamen canvas");
@@ -702,8 +850,8 @@ describe("a teacher's kit", () => {
     }
     await page.click("#gamen", { button: "right", position: { x: 400, y: 200 } });
     const entries = await page.$$eval("#graph-menu [role=menuitem]", (items) => items.map((i) => i.textContent));
-    assert.deepEqual(entries, ["この場面のリンクをコピー", "ワークシートを印刷…"]);
-    await page.click("#graph-menu [role=menuitem]");
+    assert.deepEqual(entries, ["グラフをコピー", "グラフを画像として保存…", "この場面のリンクをコピー", "ワークシートを印刷…"]);
+    await page.getByRole("menuitem", { name: "この場面のリンクをコピー" }).click();
     await page.waitForFunction(() => window.lastSceneLink);
     assert.equal(await page.isVisible("#graph-menu"), false);
     const link = await page.evaluate(() => window.lastSceneLink);

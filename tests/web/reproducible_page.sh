@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The page is put together reproducibly: two builds of the same sources a second apart (the
-# font's time stamps count seconds) give the same bytes, with SOURCE_DATE_EPOCH and without.
+# The page and the installable site are put together reproducibly: two builds of the same
+# sources a second apart (the font's time stamps count seconds) give the same bytes, with
+# SOURCE_DATE_EPOCH and without.
 # Usage: reproducible_page.sh <scripts/web_page.py>
 set -euo pipefail
 web_page=$1
@@ -8,12 +9,17 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 echo 'console.log("lesson");' >"$scratch/lesson.js"
 printf '\0asm\1\0\0\0' >"$scratch/lesson.wasm"  # an empty module
+echo '{"heading": "１次関数の利用", "subheading": "公園から駅へ", "formColour": "#008000"}' >"$scratch/facts.json"
 
 build_twice() {
-  /usr/bin/python3 "$web_page" --script "$scratch/lesson.js" --wasm "$scratch/lesson.wasm" --out "$scratch/first.html"
-  sleep 1.1
-  /usr/bin/python3 "$web_page" --script "$scratch/lesson.js" --wasm "$scratch/lesson.wasm" --out "$scratch/second.html"
+  local build
+  for build in first second; do
+    /usr/bin/python3 "$web_page" --script "$scratch/lesson.js" --wasm "$scratch/lesson.wasm" --out "$scratch/$build.html" \
+        --site "$scratch/$build-site" --facts "$scratch/facts.json"
+    if [[ $build == first ]]; then sleep 1.1; fi
+  done
   cmp -s "$scratch/first.html" "$scratch/second.html" || { echo "FAIL: two builds differ ($1)" >&2; exit 1; }
+  diff -r "$scratch/first-site" "$scratch/second-site" >/dev/null || { echo "FAIL: two sites differ ($1)" >&2; exit 1; }
 }
 (unset SOURCE_DATE_EPOCH; build_twice "without SOURCE_DATE_EPOCH")
 SOURCE_DATE_EPOCH=1700000000 build_twice "with SOURCE_DATE_EPOCH"

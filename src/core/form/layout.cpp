@@ -105,6 +105,11 @@ constexpr std::array accessibleRows = {
     Accessible{"Text5", u"グラフの実行中", u"手動のときは右矢印キーで1分進め、左矢印キーで1分戻す"},
 };
 
+constexpr std::array captionRows = {
+    Caption{"Label7", "iti"},   Caption{"Label19", "atai2"}, Caption{"Label9", "jikan"},
+    Caption{"Label10", "atai"}, Caption{"Label1", "Text1"},  Caption{"Label3", "Combo1"},
+};
+
 }  // namespace
 
 const Window& window() { return windowRow; }
@@ -112,6 +117,7 @@ std::span<const Control> controls() { return controlRows; }
 std::span<const Line> lines() { return lineRows; }
 std::span<const char16_t* const> comboItems() { return comboRows; }
 std::span<const Accessible> accessibleTexts() { return accessibleRows; }
+std::span<const Caption> captions() { return captionRows; }
 
 const Control& control(std::string_view name) {
     for (const Control& row : controlRows)

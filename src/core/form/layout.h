@@ -57,11 +57,19 @@ struct Accessible {
     const char16_t* description;
 };
 
+// A label that names the control beside it: a screen reader reads it with the control, and a
+// click or tap on a check box's caption toggles the box.
+struct Caption {
+    const char* label;
+    const char* control;
+};
+
 const Window& window();
 std::span<const Control> controls();  // in creation order: later rows lie in front
 std::span<const Line> lines();
 std::span<const char16_t* const> comboItems();
 std::span<const Accessible> accessibleTexts();
+std::span<const Caption> captions();
 
 inline constexpr int pixels(int twips) { return twips / twipsPerPixel; }
 

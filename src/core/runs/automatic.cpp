@@ -22,6 +22,14 @@ void Lesson::pause(std::int32_t milliseconds) {
 
 std::int32_t Lesson::displaySpeed() const { return nearestInt32(val(singleLine(window_.combo1Text()))); }
 
+namespace {
+
+// A screen reader cannot follow a sentence for every minute: about one a second of the
+// display speed's waits, and one after a nested run has spoken.
+constexpr std::int64_t quietAfterAnnouncementMs = 1000;
+
+}  // namespace
+
 void playAutomatically(Lesson& lesson, const Scenario& scenario) {
     lesson.reset();
     lesson.focusText5();
@@ -32,11 +40,16 @@ void playAutomatically(Lesson& lesson, const Scenario& scenario) {
         // A nested handler may move `minute`; the loop goes on from whatever it left.
         while (lesson.minute <= phase.last) {
             processMinute(lesson, scenario, phase, state);
-            lesson.pause(lesson.displaySpeed());
+            if (state.othersSpokeLast(lesson) || state.pausedSinceHeard >= quietAfterAnnouncementMs)
+                announceMinute(lesson, state);
+            const std::int32_t speed = lesson.displaySpeed();
+            state.pausedSinceHeard += std::max(0, speed);
+            lesson.pause(speed);
             if (lesson.ended()) return;
             ++lesson.minute;
         }
     }
+    announceRunEnded(lesson, state);
 }
 
 }  // namespace lesson

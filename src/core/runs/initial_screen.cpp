@@ -46,6 +46,8 @@ void Lesson::reset() {
 void Lesson::drawgraph() {
     DrawingSurface& gamen = window_.gamen();
     gamen.cls();
+    drawnLines_.clear();
+    window_.describeGraph(drawnLines_.graphDescription());
     gamen.setDrawWidth(2);
     // The loops count with the form's `minute`, which is why a reset leaves it at 5 and a run
     // interrupted by a nested reset carries on at minute 6.

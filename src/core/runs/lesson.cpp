@@ -123,6 +123,12 @@ void Lesson::enableStepButton(StepButton button, bool enabled) {
     }
 }
 
+void Lesson::announce(const std::u16string& text) {
+    window_.describeGraph(drawnLines_.graphDescription());
+    window_.announce(text);
+    ++announcements_;
+}
+
 void Lesson::focusText5() {
     stepFocus_.reset();
     window_.focusText5();

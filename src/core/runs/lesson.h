@@ -7,6 +7,7 @@
 // included, can run nested inside it; the runs share `minute` and `step` and nothing else.
 #pragma once
 
+#include "core/runs/announcements.h"
 #include "core/seam/lesson_window.h"
 #include "core/seam/platform.h"
 
@@ -84,6 +85,13 @@ public:
     LessonWindow& window() const { return window_; }
     Platform& platform() const { return platform_; }
 
+    // What assistive technology hears: a sentence about the run, with gamen's description
+    // brought up to date first. Each one is counted, so a run can tell whether another one
+    // spoke since its own last word.
+    void announce(const std::u16string& text);
+    std::uint32_t announcements() const { return announcements_; }
+    DrawnLines& drawnLines() { return drawnLines_; }
+
 private:
     LessonWindow& window_;
     Platform& platform_;
@@ -92,6 +100,8 @@ private:
     int preparedSteps_ = 0;
     std::function<void()> prepared_;
     std::optional<StepButton> stepFocus_;  // the step button to give the focus back to
+    DrawnLines drawnLines_;
+    std::uint32_t announcements_ = 0;
     int nestedRuns_ = 0;        // runs in progress, the outermost included
     bool toldTooDeep_ = false;  // the notice was given since the nesting reached the limit
 };

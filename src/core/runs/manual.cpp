@@ -14,6 +14,7 @@ void playManually(Lesson& lesson, const Scenario& scenario) {
     lesson.minute = phase.first;
     while (phase.first <= lesson.minute && lesson.minute <= phase.last) {
         processMinute(lesson, scenario, phase, state);
+        announceMinute(lesson, state);
         lesson.step = 0;
         lesson.enableStepButton(StepButton::tugihe, true);
         lesson.enableStepButton(StepButton::modoru, true);
@@ -29,6 +30,7 @@ void playManually(Lesson& lesson, const Scenario& scenario) {
     }
     lesson.enableStepButton(StepButton::tugihe, false);
     lesson.enableStepButton(StepButton::modoru, false);
+    announceRunEnded(lesson, state);
 }
 
 }  // namespace lesson

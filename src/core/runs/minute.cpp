@@ -21,14 +21,20 @@ void plot(Lesson& lesson, Pace pace, Traveller who, RunState& state) {
     const Point from = state.previous[slot(who)];
     if (pace == Pace::Automatic) {
         gamen.line(from.x, from.y, point->x, point->y);
+        lesson.drawnLines().drawnTo(who, lesson.minute, point->value);
     } else {
-        if (lesson.step == 1) gamen.line(from.x, from.y, point->x, point->y);
+        if (lesson.step == 1) {
+            gamen.line(from.x, from.y, point->x, point->y);
+            lesson.drawnLines().drawnTo(who, lesson.minute, point->value);
+        }
         if (lesson.step == -1) {
             gamen.line(from.x, from.y, point->x, point->y, eraseColour);
             lesson.redrawgrid();
+            lesson.drawnLines().erasedBackTo(who, lesson.minute, point->value);
         }
     }
     state.previous[slot(who)] = point->point();
+    state.whereabouts[slot(who)] = Whereabouts{point->value};
 }
 
 }  // namespace
@@ -40,6 +46,7 @@ void RunState::beginPhase(const Phase& phase) {
 void processMinute(Lesson& lesson, const Scenario& scenario, const Phase& phase, RunState& state) {
     LessonWindow& window = lesson.window();
     const std::int16_t t = lesson.minute;
+    state.processedMinute = t;
     state.current = {};
     state.topmost.reset();
     for (const MinuteUpdate& update : phase.updates) {
@@ -57,7 +64,10 @@ void processMinute(Lesson& lesson, const Scenario& scenario, const Phase& phase,
         case Update::PositionLabel:
             if (point) placePositionLabel(window, update.box, *point);
             break;
-        case Update::WaitingLabel: placeWaitingLabel(window, update.box); break;
+        case Update::WaitingLabel:
+            placeWaitingLabel(window, update.box);
+            state.whereabouts[slot(update.who)] = Whereabouts{4000, true};
+            break;
         case Update::TimeLine:
             if (state.topmost) placeTimeLine(window, t, *state.topmost, scenario.timeLineTo);
             break;
@@ -65,5 +75,19 @@ void processMinute(Lesson& lesson, const Scenario& scenario, const Phase& phase,
         }
     }
 }
+
+void announceMinute(Lesson& lesson, RunState& state) {
+    lesson.announce(minuteAnnouncement(state.processedMinute, state.whereabouts));
+    state.heardAfter = lesson.announcements();
+    state.pausedSinceHeard = 0;
+}
+
+void announceRunEnded(Lesson& lesson, RunState& state) {
+    if (lesson.ended() || state.othersSpokeLast(lesson)) return;
+    lesson.announce(runEndedAnnouncement(state.processedMinute, state.whereabouts));
+    state.heardAfter = lesson.announcements();
+}
+
+bool RunState::othersSpokeLast(const Lesson& lesson) const { return heardAfter != lesson.announcements(); }
 
 }  // namespace lesson

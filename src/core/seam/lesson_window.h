@@ -61,6 +61,10 @@ public:
     // SetFocus of Text5, the box out of sight inside gamen that every run gives the focus.
     virtual void focusText5() = 0;
 
+    // For assistive technology only, never shown: what a minute of a run changed, and what
+    // gamen shows so far. A window that serves none ignores them.
+    virtual void announce(std::u16string_view /*text*/) {}
+    virtual void describeGraph(std::u16string_view /*text*/) {}
     // Something the user must be told that has no place on the form (a click that does
     // nothing, and why): one line, said once each time the lesson calls this.
     virtual void notify(std::u16string_view notice) = 0;

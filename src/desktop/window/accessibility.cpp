@@ -22,10 +22,13 @@ void describeForAssistiveTechnology(Form1& form) {
     // label relation carry the name instead.
     if (QLineEdit* field = ui.Combo1->lineEdit()) field->setAccessibleName(ui.Combo1->accessibleName());
     // The labels that name a control are its buddies.
-    const std::pair<QLabel*, QWidget*> buddies[] = {{ui.Label7, ui.iti},   {ui.Label19, ui.atai2},
-                                                    {ui.Label9, ui.jikan}, {ui.Label10, ui.atai},
-                                                    {ui.Label1, ui.Text1}, {ui.Label3, ui.Combo1}};
-    for (const auto& [label, control] : buddies) label->setBuddy(control);
+    for (const layout::Caption& caption : layout::captions())
+        qobject_cast<QLabel*>(form.control(caption.label))->setBuddy(form.control(caption.control));
+}
+
+QCheckBox* captionedCheckBox(const QObject* watched) {
+    const auto* label = qobject_cast<const QLabel*>(watched);
+    return label ? qobject_cast<QCheckBox*>(label->buddy()) : nullptr;
 }
 
 }  // namespace lesson

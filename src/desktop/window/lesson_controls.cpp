@@ -87,6 +87,11 @@ void Form1::focus(StepButton button) { stepButton(button)->setFocus(Qt::OtherFoc
 
 void Form1::focusText5() { ui_.Text5->setFocus(); }
 
+// setAccessibleName and setAccessibleDescription tell assistive technology of the change, and
+// a screen reader speaks a new name of the object with the focus.
+void Form1::announce(std::u16string_view text) { ui_.Text5->setAccessibleName(qs(text)); }
+
+void Form1::describeGraph(std::u16string_view text) { ui_.gamen->setAccessibleDescription(qs(text)); }
 void Form1::notify(std::u16string_view notice) {
     // Standard error is where a teacher who started the lesson from a terminal looks.
     std::fprintf(stderr, "park-to-station: %s\n", qs(notice).toUtf8().constData());

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -273,7 +274,22 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             // For the projector: F11 toggles full screen, Escape leaves it.
             if (key->key() == Qt::Key_F11) toggleFullScreen();
             if (key->key() == Qt::Key_Escape && isFullScreen()) showNormal();
+            // Return and Enter press a focused button, as a teacher expects; Space still does
+            // too. Once per press: a held key does not repeat the click.
+            auto* button = qobject_cast<QPushButton*>(target);
+            if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                if (!key->isAutoRepeat()) button->click();
+                return true;
+            }
         }
+    }
+    // A click or tap on a check box's caption toggles the box.
+    if (event->type() == QEvent::MouseButtonRelease && !lesson_.ended()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (QCheckBox* box = captionedCheckBox(watched);
+            box && leadsTo(box, this) && mouse->button() == Qt::LeftButton &&
+            static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
+            box->click();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -102,6 +102,10 @@ public:
     using QWidget::hasFocus;
     void focus(StepButton button) override;
     void focusText5() override;
+    // Text5, which has the focus during a run, tells the sentence as its accessible name;
+    // gamen tells what it shows as its description.
+    void announce(std::u16string_view text) override;
+    void describeGraph(std::u16string_view text) override;
     void notify(std::u16string_view notice) override;
 
     // Where a control lies in form pixels, relative to its container; the window shows it at

@@ -75,6 +75,8 @@ const page = {
   canvas: null,
   context: null,
   combo: null,
+  captions: new Map(),   // caption label's layout name -> the check box it names
+  created: 0,            // controls so far: a later one lies in front
   wakeChannel: new MessageChannel(),
   // The pending deadline of the pump's sleep: its number (an older timer's wake is stale) and
   // its time on performance.now(), the module's clock.
@@ -106,14 +108,16 @@ const page = {
     root.setProperty("--form-height", `${height}px`);
     root.setProperty("--form-colour", cssColour(backColor));
   },
+  // A check box's caption is its label: a tap on it toggles the box.
+  caption(label, control) { this.captions.set(label, control); },
   addControl(c) {
     const kind = c.kind;
-    const parent = c.container === "Form1" ? this.stage : this.elements.get(c.container);
     let outer;
     let input = null;
     switch (kind) {
       case "label":
-        outer = document.createElement("div");
+        outer = document.createElement(this.captions.has(c.name) ? "label" : "div");
+        if (this.captions.has(c.name)) outer.htmlFor = this.captions.get(c.name);
         outer.textContent = c.caption;
         break;
       case "textbox":
@@ -122,8 +126,9 @@ const page = {
         input.value = c.caption;
         input.spellcheck = false;
         input.autocomplete = "off";
-        // Every run gives Text5 the focus, out of sight: no on-screen keyboard for it.
-        if (c.name === "Text5") input.inputMode = "none";
+        // The lesson writes these boxes and reads none: an on-screen keyboard comes up only for
+        // the speed box (a real keyboard still types into them).
+        input.inputMode = "none";
         break;
       case "button":
         outer = input = document.createElement("button");
@@ -132,9 +137,9 @@ const page = {
         input.addEventListener("click", () => this.post({ kind: "click", control: c.name }));
         break;
       case "frame": {
+        // Its buttons lie beside it in the page (see place), so it groups nothing: its caption
+        // is read in its place in the order, and each button's description names its group.
         outer = document.createElement("div");
-        outer.setAttribute("role", "group");
-        outer.setAttribute("aria-label", c.caption);
         const caption = document.createElement("span");
         caption.className = "caption";
         caption.textContent = c.caption;
@@ -142,7 +147,11 @@ const page = {
         break;
       }
       case "checkbox":
-        outer = document.createElement("div");
+        // A label around the box: a tap anywhere in it, and in the wider square its styles give
+        // it, toggles the box.
+        outer = document.createElement("label");
+        outer.style.setProperty("--width", `${c.width}px`);
+        outer.style.setProperty("--height", `${c.height}px`);
         input = document.createElement("input");
         input.type = "checkbox";
         outer.appendChild(input);
@@ -168,6 +177,7 @@ const page = {
         svg.appendChild(this.lineGroup);
         outer.appendChild(svg);
         outer.setAttribute("role", "img");
+        this.pictureRect = c;
         break;
       }
     }
@@ -179,6 +189,8 @@ const page = {
       top: `${c.top}px`,
       height: `${c.height}px`,
     });
+    // Creation order decides what lies in front; the order in the page is the tab order.
+    outer.style.zIndex = String(++this.created);
     // Labels grow to their caption, as the desktop's do; every other control keeps its size.
     if (kind === "label") outer.style.minWidth = `${c.width}px`;
     else outer.style.width = `${c.width}px`;
@@ -187,14 +199,43 @@ const page = {
     if (c.fontPixels > 0) outer.style.fontSize = `${c.fontPixels}px`;
     if (c.bold) outer.style.fontWeight = "bold";
     if (c.alignRight) outer.style.textAlign = "right";
-    if (input) {
-      // The layout's tab order; the elements that take no focus have no place in it.
-      input.tabIndex = c.tabIndex + 1;
-    }
-    parent.appendChild(outer);
+    // Every control that takes the focus is in the tab order as the page orders it.
+    if (input) input.tabIndex = 0;
+    this.place(outer, c);
     if (kind === "button" || kind === "label") this.captionsToFit.push({ element: outer, width: kind === "label" ? c.width : null });
     this.elements.set(c.name, outer);
     this.inputs.set(c.name, input || outer);
+  },
+
+  // Controls lie on the stage in the layout's tab order, so that Tab and a screen reader go
+  // through them as the form orders them. A frame's buttons lie beside the frame, where the
+  // frame puts them; gamen's value boxes each lie in a layer that clips them to gamen, since
+  // their place in the order lies between controls outside gamen. Only gamen's unit label
+  // stays inside it, with the graph.
+  place(element, c) {
+    let item = element;
+    const onStage = c.container === "Form1" || c.kind !== "label";
+    if (c.container !== "Form1" && onStage) {
+      const container = this.elements.get(c.container);
+      if (container.classList.contains("picture")) {
+        item = document.createElement("div");
+        item.className = "picture-layer";
+        const { left, top, width, height } = this.pictureRect;
+        Object.assign(item.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+        item.style.zIndex = element.style.zIndex;
+        item.appendChild(element);
+      } else {
+        element.style.left = `${parseFloat(container.style.left) + c.left}px`;
+        element.style.top = `${parseFloat(container.style.top) + c.top}px`;
+      }
+    }
+    if (onStage) {
+      item.dataset.tabOrder = c.tabIndex;
+      const later = [...this.stage.children].find((other) => Number(other.dataset.tabOrder) > c.tabIndex);
+      this.stage.insertBefore(item, later ?? null);
+    } else {
+      this.elements.get(c.container).appendChild(element);
+    }
   },
 
   // A caption wider than its control is set a little smaller until it fits, as on the
@@ -261,11 +302,27 @@ const page = {
     outer.append(field, arrow, list);
     this.combo = { field, list };
     arrow.addEventListener("click", () => this.showList(list.hidden));
-    // On the box, not the field: writeValue() may put a fresh field in its place.
+    // A tap beside the narrow field, in the square around it that a finger needs, is one on it.
+    outer.addEventListener("click", (event) => { if (event.target === outer) this.combo.field.focus(); });
+    // On the box, not the field: writeValue() may put a fresh field in its place. As the
+    // desktop's list: Alt+Down or F4 opens and closes it, Up and Down move in it, Enter picks,
+    // Escape closes.
     outer.addEventListener("keydown", (event) => {
       if (event.target !== this.combo.field) return;
-      if ((event.altKey && event.key === "ArrowDown") || event.key === "F4") this.showList(list.hidden);
-      else if (event.key === "Escape") this.showList(false);
+      if ((event.altKey && event.key === "ArrowDown") || event.key === "F4") {
+        event.preventDefault();
+        this.showList(list.hidden);
+      } else if (event.key === "Escape") {
+        this.showList(false);
+      } else if (!list.hidden && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
+        event.preventDefault();
+        this.moveInList(event.key === "ArrowDown" ? 1 : -1);
+      } else if (!list.hidden && event.key === "Enter") {
+        event.preventDefault();
+        const chosen = list.querySelector("[aria-selected=true]");
+        if (chosen) this.writeValue("Combo1", chosen.textContent);
+        this.showList(false);
+      }
     });
     // A pasted line break is dropped, as on the desktop: "3\r0" reads 30. Browsers would
     // paste a blank in its place (Val then reads 3), so the paste is the page's own.
@@ -292,9 +349,23 @@ const page = {
     list.hidden = !open;
     field.setAttribute("aria-expanded", String(open));
     for (const option of list.children) option.setAttribute("aria-selected", String(option.textContent === field.value));
+    this.markActive(open ? list.querySelector("[aria-selected=true]") : null);
+  },
+  // The highlighted item, one up or down; from the field's own text, the nearest end.
+  moveInList(by) {
+    const options = [...this.combo.list.children];
+    const at = options.findIndex((option) => option.getAttribute("aria-selected") === "true");
+    const next = at < 0 ? (by > 0 ? 0 : options.length - 1) : Math.min(options.length - 1, Math.max(0, at + by));
+    for (const [i, option] of options.entries()) option.setAttribute("aria-selected", String(i === next));
+    this.markActive(options[next]);
+  },
+  markActive(option) {
+    if (option) this.combo.field.setAttribute("aria-activedescendant", option.id);
+    else this.combo.field.removeAttribute("aria-activedescendant");
   },
   addComboItem(text) {
     const option = document.createElement("div");
+    option.id = `${this.combo.list.id}-${this.combo.list.children.length}`;
     option.setAttribute("role", "option");
     option.textContent = text;
     option.addEventListener("click", () => {
@@ -304,6 +375,10 @@ const page = {
     });
     this.combo.list.appendChild(option);
   },
+
+  // What a screen reader hears of a run, politely, and what gamen shows so far.
+  announce(text) { document.getElementById("announcer").textContent = text; },
+  describeGraph(text) { this.elements.get("gamen").setAttribute("aria-description", text); },
 
   describe(name, accessibleName, description) {
     const input = this.inputs.get(name);
@@ -426,6 +501,7 @@ const page = {
     if (this.stageTransform === transform) return;
     this.stageTransform = transform;
     this.stage.style.transform = transform;
+    this.stage.style.setProperty("--stage-scale", String(scale));
   },
   deviceScale() { return this.scale * (window.devicePixelRatio || 1); },
   // gamen's changed area, in the module's buffer: kept until the next frame, united with
@@ -732,6 +808,8 @@ const page = {
     this.fitCaptions();
     this.present();
     this.buildGraphMenu();
+    this.buildGraphTools();
+    this.drawDesktopLook();
     this.buildWorksheet();
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
