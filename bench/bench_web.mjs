@@ -1,12 +1,17 @@
-// The lesson's page in Debian's Chromium, headless, from file://: load to the first drawn
-// grid, the automatic run's timing at display speeds 100 and 10, the page's CPU while a
-// manual run waits, and the page's size. Prints Markdown rows as the other benchmarks do.
+// The lesson's page in Debian's Chromium from file://, on a slow device as on a fast one: the
+// CPU throttled 1×, 4× and 6× through the DevTools protocol (6× is about a 4 GB Celeron
+// Chromebook) at pixel ratios 1 and 2. Start-up, the automatic run's pace at display speeds
+// 100 and 10, the waits' precision at full speed, the pace in a hidden tab (a visible
+// Chromium under Xvfb: headless pages never become hidden), the page's CPU while a manual
+// run waits, and the page's size. Prints Markdown rows as the other benchmarks do.
 // Usage: node bench/bench_web.mjs build/web/park-to-station.html
 import { statSync } from "node:fs";
 import { createRequire } from "node:module";
 import { resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { execFileSync } from "node:child_process";
+
+import { a1Run, lessonRunning, visibleChromium } from "../tests/web/hidden_tab.mjs";
 
 // playwright-core is pinned with the page's tests.
 const require = createRequire(new URL("../tests/web/package.json", import.meta.url));
@@ -15,64 +20,160 @@ const { chromium } = require("playwright-core");
 const pagePath = resolve(process.argv[2] ?? "build/web/park-to-station.html");
 const pageUrl = pathToFileURL(pagePath).href;
 const executablePath = process.env.CHROMIUM ?? execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
-const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync"];
+const args = ["--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+              "--disable-gpu"];
 if (process.getuid?.() === 0) args.push("--no-sandbox");
+
+const RATES = [1, 4, 6];
+const RATIOS = [1, 2];
+const SLOWEST = 6;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 };
+const mean = (values) => values.reduce((sum, value) => sum + value, 0) / values.length;
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+};
 const row = (what, figure, target, met) =>
-  console.log(`| ${what} | ${figure} | ${target} | ${met === undefined ? "" : met ? "met" : "**short**"} |`);
+  console.log(`| ${what} | ${figure} | ${target ?? "—"} | ${met === undefined ? "" : met ? "met" : "**short**"} |`);
+const at = (rate, ratio) => `CPU ${rate}×, ratio ${ratio}`;
 
-const browser = await chromium.launch({ executablePath, args });
-
-async function open() {
-  const context = await browser.newContext({ viewport: { width: 1023, height: 618 } });
+// A fresh page at a CPU throttling and pixel ratio, throttled before it navigates so that its
+// start-up is throttled too; `ready` is the page's clock when the lesson waited for its first
+// event with its initial screen drawn, from the start of navigation.
+async function open(browser, rate, ratio) {
+  const context = await browser.newContext({ viewport: { width: 1023, height: 618 }, deviceScaleFactor: ratio });
   const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate });
   await page.goto(pageUrl);
-  await page.waitForFunction(() => document.body.dataset.state === "running");
+  await page.waitForFunction(() => document.body.dataset.state === "running", null, { polling: 50 });
+  page.ready = await page.evaluate(() => window.lessonReadyAt);
+  page.cdp = cdp;
+  // The lesson's own pace: when the module wrote each minute into Text1 (the page shows it at
+  // the next frame), and how long each of its timed sleeps took against what it asked for.
+  await page.evaluate(() => {
+    const lesson = Module.page;
+    window.minutesShown = [];
+    window.sleepLateness = [];
+    window.work = [];
+    const setText = lesson.setText;
+    lesson.setText = function (name, text) {
+      if (name === "Text1") window.minutesShown.push([performance.now(), text]);
+      return setText.call(this, name, text);
+    };
+    const sleep = lesson.sleep;
+    let woke = null;
+    lesson.sleep = function (maxBlockMs, wakeUp) {
+      const began = performance.now();
+      if (woke !== null) window.work.push(began - woke);
+      return sleep.call(this, maxBlockMs, () => {
+        woke = performance.now();
+        if (maxBlockMs >= 0) window.sleepLateness.push(woke - began - maxBlockMs);
+        wakeUp();
+      });
+    };
+  });
   return page;
 }
 
-// Load: from the start of navigation to the grid drawn and on the canvas, in the page's clock.
-const loads = [];
-for (let i = 0; i < 11; ++i) {
-  const page = await open();
-  loads.push(await page.evaluate(() => window.lessonReadyAt));
-  await page.context().close();
-}
-const load = median(loads);
-row("page from file:// to the first drawn grid, median of 11 loads", `${load.toFixed(0)} ms`, "≤ 300 ms", load <= 300);
-
-// An automatic run: from the module taking the click to its return to the idle wait.
-async function runTime(page, speed) {
+// a1 at a display speed: from the minute display of minute 0 to that of minute 80, against
+// 80 × speed; also the lateness of its sleeps. A hidden tab takes no pointer: its click is
+// the button's own.
+async function runA1(page, speed, { hidden = false } = {}) {
   await page.fill("#Combo1", String(speed));
-  const before = await page.evaluate(() => Module.page.waitingSince);
-  await page.click("#a1");
-  await page.waitForFunction((before) => Module.page.waitingSince > before && Module.page.takenAt > before,
-                             before, { timeout: 60000, polling: 50 });
-  return page.evaluate(() => Module.page.waitingSince - Module.page.takenAt);
+  await page.evaluate(() => { window.minutesShown = []; window.sleepLateness = []; window.work = []; });
+  if (hidden) await page.evaluate(() => document.getElementById("a1").click());
+  else await page.click("#a1");
+  await page.waitForFunction(() => window.minutesShown.some(([, text]) => text === " 80"), null,
+                             { timeout: 180000, polling: 100 });
+  return page.evaluate((speed) => {
+    const shown = (text) => window.minutesShown.find(([, t]) => t === text)[0];
+    return { pace: (shown(" 80") - shown(" 0")) / (80 * speed), lateness: window.sleepLateness, work: window.work };
+  }, speed);
 }
-for (const [speed, runs, target] of [[100, 3, 1.01], [10, 9, 1.10]]) {
-  const page = await open();
-  const ratios = [];
-  for (let i = 0; i < runs; ++i) ratios.push((await runTime(page, speed)) / (81 * speed));
-  const ratio = median(ratios);
-  row(`\`a1\` at display speed ${speed} in the page: wall time / (81 × ${speed} ms), median of ${runs} runs`,
-      ratio.toFixed(4), `≤ ${target}`, ratio <= target);
+
+const headless = await chromium.launch({ executablePath, args: [...args, "--headless"] });
+
+for (const ratio of RATIOS) {
+  for (const rate of RATES) {
+    const loads = [];
+    for (let i = 0; i < 9; ++i) {
+      const page = await open(headless, rate, ratio);
+      loads.push(page.ready);
+      await page.context().close();
+    }
+    const load = median(loads);
+    row(`start-up, navigation to the running lesson, ${at(rate, ratio)}, median of 9`, `${load.toFixed(0)} ms`,
+        rate === SLOWEST ? "≤ 400 ms" : undefined, rate === SLOWEST ? load <= 400 : undefined);
+
+    const page = await open(headless, rate, ratio);
+    if (ratio === 1 && rate > 1) {
+      // The throttling stops the page's thread now and then: a busy loop sees the pauses.
+      const pauses = await page.evaluate(() => {
+        const found = [];
+        let last = performance.now();
+        for (const end = last + 500; last < end;) {
+          const now = performance.now();
+          if (now - last > 0.3) found.push(now - last);
+          last = now;
+        }
+        return found;
+      });
+      row(`the throttled thread's pauses, CPU ${rate}×, seen by a busy loop for 500 ms: median / the largest`,
+          `${median(pauses).toFixed(1)} / ${Math.max(...pauses).toFixed(1)} ms`);
+    }
+    for (const [speed, runs, target] of [[100, 3, 1.02], [10, 7, 1.10]]) {
+      const paces = [], work = [], lateness = [];
+      for (let i = 0; i < runs; ++i) {
+        const result = await runA1(page, speed);
+        paces.push(result.pace);
+        work.push(...result.work);
+        lateness.push(...result.lateness);
+      }
+      const pace = median(paces);
+      row(`\`a1\` at display speed ${speed}, ${at(rate, ratio)}: minute 0 to 80 / (80 × ${speed} ms), median of ${runs}`,
+          pace.toFixed(4), rate === SLOWEST ? `≤ ${target}` : undefined, rate === SLOWEST ? pace <= target : undefined);
+      row(`of which, a minute: its own work (the module from its wake to its next sleep) / its sleep's end after the deadline, means`,
+          `${mean(work).toFixed(2)} / ${mean(lateness).toFixed(2)} ms`);
+    }
+    await page.context().close();
+  }
+}
+
+// The waits at full speed: speed "2" was 2.2 × its time when a chained timer waited at least
+// 4 ms; and each timed sleep's end against its deadline.
+for (const ratio of RATIOS) {
+  const page = await open(headless, 1, ratio);
+  const paces = [], lateness = [];
+  for (const speed of [2, 3, 1]) {
+    for (let i = 0; i < 5; ++i) {
+      const result = await runA1(page, speed);
+      if (speed === 2) paces.push(result.pace);
+      lateness.push(...result.lateness);
+    }
+  }
+  const pace = median(paces);
+  row(`\`a1\` at display speed 2, ${at(1, ratio)}: minute 0 to 80 / (80 × 2 ms), median of 5`, pace.toFixed(3), "≤ 1.3",
+      pace <= 1.3);
+  const late = median(lateness);
+  row(`a sleep of 1, 2 or 3 ms (\`a1\` at those speeds), ${at(1, ratio)}: its end after the deadline, median of ${lateness.length}`,
+      `${late.toFixed(2)} ms`, "≤ 0.5 ms", late <= 0.5);
+  row(`the same sleeps: 90th percentile / the largest (a sleep that meets a frame's drawing ends after it)`,
+      `${percentile(lateness, 0.9).toFixed(2)} / ${Math.max(...lateness).toFixed(2)} ms`);
   await page.context().close();
 }
 
 // A manual run waiting: the renderer's busy time (the page's tasks) against the wall clock.
 {
-  const page = await open();
+  const page = await open(headless, 1, 1);
   await page.click("#a2");
   await page.waitForFunction(() => document.getElementById("Text1").value === " 0");
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Performance.enable");
-  const taskTime = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  await page.cdp.send("Performance.enable");
+  const taskTime = async () => (await page.cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
   const start = await taskTime();
   const began = Date.now();
   await new Promise((done) => setTimeout(done, 5000));
@@ -81,7 +182,35 @@ for (const [speed, runs, target] of [[100, 3, 1.01], [10, 9, 1.10]]) {
       `${(share * 100).toFixed(3)} %`, "< 1 %", share < 0.01);
   await page.context().close();
 }
+await headless.close();
+
+// A hidden tab: a visible Chromium on an Xvfb of its own, driven over the DevTools pipe (as
+// Playwright drives a page, the page stays visible). a1 at speed 50 in front, then with
+// another tab in front of it, at each throttling; the pixel ratio is the screen's, 1.
+try {
+  const chrome = await visibleChromium(executablePath);
+  try {
+    for (const rate of RATES) {
+      const lesson = await chrome.tab(pageUrl);
+      await lesson.send("Emulation.setCPUThrottlingRate", { rate });
+      await lesson.evaluate(lessonRunning);
+      const shown = (await lesson.evaluate(a1Run(50))) / (80 * 50);
+      const other = await chrome.tab("about:blank");
+      const hiddenBefore = await lesson.evaluate("document.visibilityState") === "hidden";
+      const hidden = (await lesson.evaluate(a1Run(50))) / (80 * 50);
+      const hiddenThroughout = hiddenBefore && await lesson.evaluate("document.visibilityState") === "hidden";
+      const paces = hidden / shown;
+      row(`\`a1\` at display speed 50 in a hidden tab, CPU ${rate}×: its pace / the visible tab's (${hidden.toFixed(3)} / ${shown.toFixed(3)})`,
+          hiddenThroughout ? paces.toFixed(3) : "the tab did not become hidden", "≤ 1.05", hiddenThroughout && paces <= 1.05);
+      await other.close();
+      await lesson.close();
+    }
+  } finally {
+    await chrome.close();
+  }
+} catch (error) {
+  console.error(`no hidden-tab rows: ${error.message}`);
+}
 
 const size = statSync(pagePath).size;
 row("the page, one file with its WebAssembly and font", `${(size / 1024).toFixed(0)} KiB`, "< 1 MiB", size < 1024 * 1024);
-await browser.close();

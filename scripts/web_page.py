@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Puts the browser build's page together: the page's font cut down to the characters the
-lesson shows or can be typed into its boxes, its styles and scripts, and the module's script,
-all in one HTML file. With --site, also the installable site around the same page: index.html,
-its web app manifest, icons rendered from the desktop's icon and a service worker that keeps
-it all offline."""
+lesson shows or can be typed into its boxes, its styles and scripts, the module's script and
+its WebAssembly, all in one HTML file. With --site, also the installable site around the same
+page: index.html, its web app manifest, icons rendered from the desktop's icon and a service
+worker that keeps it all offline."""
 import argparse
 import base64
 import hashlib
@@ -170,6 +170,7 @@ def write_site(html, facts_path, site):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--script", required=True)
+    parser.add_argument("--wasm", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--site", help="folder of the installable site")
     parser.add_argument("--facts", help="the layout's facts for the site's manifest (site_facts' output)")
@@ -181,11 +182,12 @@ def main():
     page_js = "\n".join(script.read_text(encoding="utf-8") for script in PAGE_SCRIPTS)
     licence = LICENCE.read_text(encoding="utf-8").replace("--", "- -")
     font = base64.b64encode(font_subset()).decode("ascii")
+    wasm = base64.b64encode(pathlib.Path(args.wasm).read_bytes()).decode("ascii")
 
     html = (PAGE / "page.html").read_text(encoding="utf-8")
     for key, value in [("@FONT_LICENCE@", licence), ("@FONT@", font),
                        ("@CSS@", (PAGE / "page.css").read_text(encoding="utf-8")),
-                       ("@PAGE_JS@", page_js), ("@LESSON_JS@", lesson_js)]:
+                       ("@PAGE_JS@", page_js), ("@WASM@", wasm), ("@LESSON_JS@", lesson_js)]:
         html = html.replace(key, value, 1)
     pathlib.Path(args.out).write_text(html, encoding="utf-8")
     if args.site:

@@ -91,7 +91,7 @@ EM_JS(void, pts_place_stage, (double factor, double left, double top), {
 });
 EM_JS(double, pts_device_scale, (), { return Module.page.deviceScale(); });
 EM_JS(void, pts_show_pixels, (const std::uint8_t* pixels, int width, int height, int x, int y, int w, int h), {
-    Module.page.showPixels(HEAPU8, pixels, width, height, x, y, w, h);
+    Module.page.showPixels(function() { return HEAPU8; }, pixels, width, height, x, y, w, h);
 });
 // The text's coverage, rasterised by the browser with the page's font and condensed to the
 // given share of its width: a buffer of width × height bytes that the module frees.

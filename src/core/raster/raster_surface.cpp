@@ -50,7 +50,11 @@ void RasterSurface::fill(std::uint32_t bgrColour) {
     const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(bgrColour & 0xFF),
                                   static_cast<std::uint8_t>((bgrColour >> 8) & 0xFF),
                                   static_cast<std::uint8_t>((bgrColour >> 16) & 0xFF), 255};
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(rgba, rgba + 4, &pixels_[i]);
+    // One pixel, then the filled part copied onto what follows it, doubling: a few large
+    // copies instead of one per pixel (Cls fills a full-HD buffer).
+    std::copy(rgba, rgba + 4, pixels_.begin());
+    for (std::size_t filled = 4; filled < pixels_.size(); filled *= 2)
+        std::copy_n(pixels_.begin(), std::min(filled, pixels_.size() - filled), pixels_.begin() + filled);
 }
 
 void RasterSurface::render(const Operation& operation) {

@@ -17,6 +17,51 @@ function cssColour(bgr) {
   return `rgb(${bgr & 255}, ${(bgr >>> 8) & 255}, ${(bgr >>> 16) & 255})`;
 }
 const DEFAULT_COLOUR = 0xffffffff;
+// A wait's timer is set a little before its deadline, since timers fire late; messages to
+// the page itself, which no browser clamps, cover the rest. The lead follows how late the
+// timers were lately (a slow or busy device's are later), within these bounds.
+const TIMER_LEAD_MS = { least: 1, most: 3 };
+
+// Compiled as it streams in, off the page's thread, where the engine fetches data: URLs and
+// compiles streams; decoded and compiled in one piece elsewhere.
+async function compileWebAssembly(url) {
+  try {
+    return await WebAssembly.compileStreaming(fetch(url));
+  } catch {
+    const text = atob(url.slice(url.indexOf(",") + 1));
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return WebAssembly.compile(bytes);
+  }
+}
+
+// A timer that a hidden tab does not slow down: a worker's. Browsers throttle the timers of a
+// hidden page to one a second, but not those of its workers. Without workers (or where a
+// blob may not start one) the page's own timer serves.
+function backgroundTimer(onTime) {
+  try {
+    const source = "onmessage = (event) => setTimeout(() => postMessage(event.data.alarm), event.data.delay);";
+    const worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+    let failed = false, last = null;
+    // A worker that fails to start says so later: the alarm it was given goes to the page's
+    // timer then, and so do all that follow.
+    worker.onerror = () => {
+      failed = true;
+      if (last) setTimeout(() => onTime(last.alarm), Math.max(0, last.due - performance.now()));
+    };
+    worker.onmessage = (event) => onTime(event.data);
+    return (delay, alarm) => {
+      if (failed) {
+        setTimeout(() => onTime(alarm), delay);
+      } else {
+        last = { alarm, due: performance.now() + delay };
+        worker.postMessage({ delay, alarm });
+      }
+    };
+  } catch {
+    return (delay, alarm) => setTimeout(() => onTime(alarm), delay);
+  }
+}
 
 const page = {
   stage: document.getElementById("stage"),
@@ -33,6 +78,27 @@ const page = {
   captions: new Map(),   // caption label's layout name -> the check box it names
   created: 0,            // controls so far: a later one lies in front
   wakeChannel: new MessageChannel(),
+  // The pending deadline of the pump's sleep: its number (an older timer's wake is stale) and
+  // its time on performance.now(), the module's clock.
+  alarm: 0,
+  deadline: 0,
+  alarmChannel: new MessageChannel(),
+  timer: null,
+  timerLead: TIMER_LEAD_MS.least,
+  timerDue: 0,
+  // What the lesson changed since the last frame: the module writes at the lesson's pace, the
+  // page shows it at the display's, once a frame (see present).
+  changes: { texts: new Map(), places: new Map(), lines: new Map(), gamen: null },
+  frameRequested: false,
+  // On a slow device drawing a frame takes much of the thread: the page then presents only
+  // every few frames, so that drawing takes at most a quarter of the time and the lesson keeps
+  // its pace. The cost is measured from a frame's callback to the first message after it,
+  // which runs once the frame is drawn.
+  frameCost: 0,
+  presentedAt: -Infinity,
+  frameChannel: new MessageChannel(),
+  captionsToFit: [],
+  coverageCache: new Map(),
 
   // --- building the window -------------------------------------------------------------
   // The form's size and colour, for the page's styles.
@@ -136,8 +202,7 @@ const page = {
     // Every control that takes the focus is in the tab order as the page orders it.
     if (input) input.tabIndex = 0;
     this.place(outer, c);
-    if (kind === "button") this.fitCaption(outer, outer.clientWidth);
-    if (kind === "label") this.fitCaption(outer, c.width);
+    if (kind === "button" || kind === "label") this.captionsToFit.push({ element: outer, width: kind === "label" ? c.width : null });
     this.elements.set(c.name, outer);
     this.inputs.set(c.name, input || outer);
   },
@@ -175,12 +240,28 @@ const page = {
 
   // A caption wider than its control is set a little smaller until it fits, as on the
   // desktop ("Ａさん・Ｂさん" at 9.75 points in a button 81 pixels wide, "位　　 置" before
-  // its check box).
-  fitCaption(element, width) {
-    let size = parseFloat(getComputedStyle(element).fontSize);
-    while (element.scrollWidth > width && size > 6) {
-      size -= 0.5;
-      element.style.fontSize = `${size}px`;
+  // its check box). Once the window is built, and all captions in rounds: each round writes
+  // every size before it measures, so the page lays out once a round, not once a control.
+  fitCaptions() {
+    let fitting = this.captionsToFit.map(({ element, width }) => ({
+      element, width: width ?? element.clientWidth, size: parseFloat(getComputedStyle(element).fontSize),
+    }));
+    this.captionsToFit = [];
+    // The first round starts near the size that fits, since a caption's width follows its
+    // size: from there on down by half pixels, to the largest size that fits.
+    let first = true;
+    for (;;) {
+      fitting = fitting.filter((c) => {
+        c.overflow = c.element.scrollWidth / c.width;
+        return c.overflow > 1 && c.size > 6;
+      });
+      if (!fitting.length) return;
+      for (const c of fitting) {
+        const estimate = Math.ceil((2 * c.size) / c.overflow) / 2;
+        c.size = first ? Math.max(6, Math.min(c.size - 0.5, estimate)) : c.size - 0.5;
+        c.element.style.fontSize = `${c.size}px`;
+      }
+      first = false;
     }
   },
 
@@ -307,12 +388,10 @@ const page = {
 
   // --- what the lesson does to its controls ----------------------------------------------
   setText(name, text) {
-    const input = this.writeValue(name, text);
-    // A number text's leading blank may not fit a narrow box: its digits show, as on the
-    // desktop (" 80" in the time label).
-    if (input.style.textAlign === "right") input.scrollLeft = input.scrollWidth;
+    this.changes.texts.set(name, text);
+    this.requestFrame();
   },
-  text(name) { return this.inputs.get(name).value; },
+  text(name) { return this.changes.texts.get(name) ?? this.inputs.get(name).value; },
   // Writes a box's text for the lesson or the speed box's list. A box that the pupil has
   // typed into since is first replaced by a fresh copy: Chromium's undo history of that
   // typing would keep every replaced text alive, hundreds of nodes over a lesson.
@@ -333,16 +412,15 @@ const page = {
     return input;
   },
   move(name, left, top) {
-    const element = this.elements.get(name);
-    if (!Number.isNaN(left)) element.style.left = `${left}px`;
-    if (!Number.isNaN(top)) element.style.top = `${top}px`;
+    const place = this.changes.places.get(name) ?? { left: NaN, top: NaN };
+    if (!Number.isNaN(left)) place.left = left;
+    if (!Number.isNaN(top)) place.top = top;
+    this.changes.places.set(name, place);
+    this.requestFrame();
   },
   setLine(name, x1, y1, x2, y2) {
-    const line = this.lines.get(name);
-    line.setAttribute("x1", x1);
-    line.setAttribute("y1", y1);
-    line.setAttribute("x2", x2);
-    line.setAttribute("y2", y2);
+    this.changes.lines.set(name, [x1, y1, x2, y2]);
+    this.requestFrame();
   },
   isChecked(name) { return this.inputs.get(name).checked; },
   setChecked(name, checked) { this.inputs.get(name).checked = checked; },
@@ -371,15 +449,41 @@ const page = {
   sleep(maxBlockMs, wakeUp) {
     // When the module last began to wait for the next event, for the benchmarks.
     if (maxBlockMs < 0) this.waitingSince = performance.now();
-    let timer = null;
     const wake = () => {
       if (this.sleeper !== wake) return;
       this.sleeper = null;
-      if (timer !== null) clearTimeout(timer);
+      ++this.alarm;  // the deadline's timer and messages, if any, are stale now
       wakeUp();
     };
     this.sleeper = wake;
-    if (maxBlockMs >= 0) timer = setTimeout(wake, maxBlockMs);
+    if (maxBlockMs >= 0) this.wakeAt(performance.now() + maxBlockMs);
+  },
+  // Wakes the sleeper at the deadline, neither early nor clamped: a page's timer set from a
+  // timer's callback waits at least 4 ms, and a hidden page's timers fire once a second.
+  wakeAt(deadline) {
+    this.deadline = deadline;
+    const alarm = ++this.alarm;
+    const now = performance.now();
+    const delay = deadline - now - this.timerLead;
+    if (delay > 0) {
+      this.timer ??= backgroundTimer((alarm) => this.timerFired(alarm));
+      this.timerDue = now + delay;
+      this.timer(delay, alarm);
+    } else {
+      this.approachDeadline(alarm);
+    }
+  },
+  timerFired(alarm) {
+    if (alarm !== this.alarm) return;
+    // Half a millisecond more than the latest lateness; a larger lead fades by a tenth a wait.
+    const late = performance.now() - this.timerDue;
+    this.timerLead = Math.min(TIMER_LEAD_MS.most, Math.max(TIMER_LEAD_MS.least, late + 0.5, this.timerLead * 0.9));
+    this.approachDeadline(alarm);
+  },
+  approachDeadline(alarm) {
+    if (alarm !== this.alarm || !this.sleeper) return;
+    if (performance.now() >= this.deadline) this.sleeper();
+    else this.alarmChannel.port2.postMessage(alarm);
   },
   nudge() {
     if (this.sleeper) this.wakeChannel.port2.postMessage(0);
@@ -390,23 +494,111 @@ const page = {
   placeStage(scale, left, top) {
     // Compared as written, not as the browser gives it back: that rounds the numbers.
     const transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    const deviceScale = this.deviceScale();
     this.scale = scale;
+    // Printed text is rasterised afresh at a new scale; the old sizes are not needed again.
+    if (this.deviceScale() !== deviceScale) this.coverageCache.clear();
     if (this.stageTransform === transform) return;
     this.stageTransform = transform;
     this.stage.style.transform = transform;
     this.stage.style.setProperty("--stage-scale", String(scale));
   },
   deviceScale() { return this.scale * (window.devicePixelRatio || 1); },
+  // gamen's changed area, in the module's buffer: kept until the next frame, united with
+  // what changes before it. `heap` gives the module's memory as it is then, since the memory
+  // may grow in between.
   showPixels(heap, pointer, width, height, x, y, w, h) {
+    const last = this.changes.gamen;
+    if (last && last.pointer === pointer && last.width === width && last.height === height) {
+      const right = Math.max(last.x + last.w, x + w), bottom = Math.max(last.y + last.h, y + h);
+      last.x = Math.min(last.x, x);
+      last.y = Math.min(last.y, y);
+      last.w = right - last.x;
+      last.h = bottom - last.y;
+    } else {
+      this.changes.gamen = { pointer, width, height, x, y, w, h };
+    }
+    this.heap = heap;
+    this.requestFrame();
+  },
+  requestFrame() {
+    if (this.frameRequested) return;
+    this.frameRequested = true;
+    requestAnimationFrame((time) => this.presentFrame(time));
+  },
+  presentFrame(time) {
+    if (time - this.presentedAt < 4 * this.frameCost) {
+      requestAnimationFrame((time) => this.presentFrame(time));
+      return;
+    }
+    this.presentedAt = time;
+    this.present();
+    this.frameChannel.port2.postMessage(performance.now());
+  },
+  // Writes what the lesson changed since the last frame: every write first, then the one
+  // read that right-aligned boxes need, so the page lays out once a frame.
+  present() {
+    this.frameRequested = false;
+    const { texts, places, lines } = this.changes;
+    const rightAligned = [];
+    for (const [name, text] of texts) {
+      const input = this.writeValue(name, text);
+      if (input.style.textAlign === "right") rightAligned.push(input);
+    }
+    for (const [name, { left, top }] of places) {
+      const style = this.elements.get(name).style;
+      if (!Number.isNaN(left)) style.left = `${left}px`;
+      if (!Number.isNaN(top)) style.top = `${top}px`;
+    }
+    for (const [name, [x1, y1, x2, y2]] of lines) {
+      const line = this.lines.get(name);
+      line.setAttribute("x1", x1);
+      line.setAttribute("y1", y1);
+      line.setAttribute("x2", x2);
+      line.setAttribute("y2", y2);
+    }
+    texts.clear();
+    places.clear();
+    lines.clear();
+    this.presentGamen();
+    // A number text's leading blank may not fit a narrow box: its digits show, as on the
+    // desktop (" 80" in the time label). Scrolled only when it changes, since every scroll
+    // makes the browser test again what lies under the mouse.
+    for (const input of rightAligned) {
+      const end = input.scrollWidth - input.clientWidth;
+      if (input.scrollLeft !== end) input.scrollLeft = end;
+    }
+  },
+  presentGamen() {
+    const changed = this.changes.gamen;
+    if (!changed) return;
+    this.changes.gamen = null;
+    const { pointer, width, height } = changed;
+    let { x, y, w, h } = changed;
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.canvas.width = width;
       this.canvas.height = height;
       x = 0; y = 0; w = width; h = height;
     }
-    const image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height);
+    // A view of the module's buffer, no copy: made again only when the buffer moves.
+    const buffer = this.heap().buffer;
+    let image = this.gamenImage;
+    if (!image || image.data.buffer !== buffer || image.data.byteOffset !== pointer || image.width !== width || image.height !== height) {
+      image = this.gamenImage = new ImageData(new Uint8ClampedArray(buffer, pointer, width * height * 4), width, height);
+    }
     this.context.putImageData(image, 0, 0, x, y, w, h);
   },
+  // The same labels are printed at every reset: each is rasterised once per size.
   textCoverage(text, pixelSize, condense) {
+    const key = `${pixelSize} ${condense} ${text}`;
+    let coverage = this.coverageCache.get(key);
+    if (!coverage) {
+      coverage = this.rasteriseText(text, pixelSize, condense);
+      this.coverageCache.set(key, coverage);
+    }
+    return coverage;
+  },
+  rasteriseText(text, pixelSize, condense) {
     if (!this.textContext) {
       this.textCanvas = document.createElement("canvas");
       this.textContext = this.textCanvas.getContext("2d", { willReadFrequently: true });
@@ -546,9 +738,21 @@ const page = {
 
   // --- start, failure and end ---------------------------------------------------------------
   starts: 0,
+  // The module's WebAssembly compiles while the rest of the page is parsed and its font loads,
+  // once for every instance of the module; an instance starts once both are ready, since the
+  // graph prints its labels with the font.
+  compileModule(wasmUrl) {
+    const fontReady = document.fonts.load(`16px ${FONT}`, "０").catch(() => {});
+    this.compiled = Promise.all([compileWebAssembly(wasmUrl), fontReady]).then(([module]) => module);
+  },
   start() {
     ++this.starts;
-    Module = { page: this, print: Module.print, printErr: Module.printErr, onAbort: (what) => this.fail(what) };
+    const instantiateWasm = (imports, receiveInstance) => {
+      this.compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
+        .catch((error) => this.fail(error));
+      return {};
+    };
+    Module = { page: this, print: Module.print, printErr: Module.printErr, onAbort: (what) => this.fail(what), instantiateWasm };
     try {
       this.startModule(Module);
     } catch (error) {
@@ -563,6 +767,10 @@ const page = {
     this.sleeper = null;
     this.combo = null;
     this.stepFocus = null;
+    for (const pending of [this.changes.texts, this.changes.places, this.changes.lines]) pending.clear();
+    this.changes.gamen = null;
+    this.gamenImage = null;
+    this.captionsToFit = [];
   },
   // Any trap, abort, exception or unhandled rejection: the lesson cannot go on, and says so
   // instead of showing controls that no longer answer.
@@ -597,6 +805,8 @@ const page = {
     this.noticeTimer = setTimeout(() => { notice.hidden = true; }, NOTICE_MS);
   },
   loaded() {
+    this.fitCaptions();
+    this.present();
     this.buildGraphMenu();
     this.buildGraphTools();
     this.drawDesktopLook();
@@ -605,6 +815,7 @@ const page = {
     window.lessonReadyAt = performance.now();
   },
   ended() {
+    this.present();
     this.over = true;
     this.queue.length = 0;
     document.body.dataset.state = "ended";
@@ -615,6 +826,10 @@ const page = {
 };
 
 page.wakeChannel.port1.onmessage = () => { if (page.sleeper) page.sleeper(); };
+page.alarmChannel.port1.onmessage = (event) => page.approachDeadline(event.data);
+page.frameChannel.port1.onmessage = (event) => {
+  page.frameCost = 0.75 * page.frameCost + 0.25 * (performance.now() - event.data);
+};
 
 // Key preview: the window's KeyDown sees every key before the control with the focus, which
 // then gets it too.

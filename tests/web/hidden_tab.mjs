@@ -1,0 +1,97 @@
+// A visible Chromium on a private X display, driven over the DevTools protocol on a pipe, for
+// what happens in a hidden tab: headless pages never become hidden, and Playwright keeps every
+// page that it drives visible, so this drives the browser with the protocol alone.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+import { startDisplay } from "./display.mjs";
+
+// The protocol on Chromium's pipe: commands on its fd 3, answers and events on its fd 4, each
+// message JSON ended by a NUL.
+function protocol(toBrowser, fromBrowser) {
+  let next = 0, buffered = "";
+  const answers = new Map();
+  fromBrowser.on("data", (data) => {
+    buffered += data;
+    for (let end; (end = buffered.indexOf("\0")) >= 0; buffered = buffered.slice(end + 1)) {
+      const message = JSON.parse(buffered.slice(0, end));
+      const answer = answers.get(message.id);
+      if (!answer) continue;
+      answers.delete(message.id);
+      if (message.error) answer.failed(new Error(`${answer.method}: ${message.error.message}`));
+      else answer.done(message.result);
+    }
+  });
+  return (method, params = {}, sessionId = undefined) => new Promise((done, failed) => {
+    const id = ++next;
+    answers.set(id, { done, failed, method });
+    toBrowser.write(`${JSON.stringify({ id, method, params, sessionId })}\0`);
+  });
+}
+
+// Starts the browser; `tab(url)` opens a tab in front of the others and gives
+// `evaluate(expression)` (its value, promises awaited) and `send(method, params)` in it, and
+// `activate()`, which brings it to the front again, and `close()`.
+export async function visibleChromium(executablePath) {
+  const display = await startDisplay();
+  const profile = mkdtempSync(join(tmpdir(), "pts-chromium-"));
+  const args = ["--remote-debugging-pipe", `--user-data-dir=${profile}`, "--no-first-run", "--no-default-browser-check",
+                "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--window-size=1100,760", "about:blank"];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid?.() === 0) args.unshift("--no-sandbox");
+  const browser = spawn(executablePath, args, { env: { ...process.env, DISPLAY: display.name },
+                                                stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+  const send = protocol(browser.stdio[3], browser.stdio[4]);
+  const tab = async (url) => {
+    const { targetId } = await send("Target.createTarget", { url });
+    const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+    const inTab = (method, params) => send(method, params, sessionId);
+    const evaluate = async (expression) => {
+      const { result, exceptionDetails } = await inTab("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
+      if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+      return result.value;
+    };
+    const activate = () => send("Target.activateTarget", { targetId });
+    const close = () => send("Target.closeTarget", { targetId });
+    return { send: inTab, evaluate, activate, close };
+  };
+  const close = async () => {
+    await send("Browser.close").catch(() => {});
+    await new Promise((done) => (browser.exitCode !== null ? done() : browser.on("exit", done)));
+    await display.stop();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { tab, close };
+}
+
+// In the page: resolves once the lesson runs; then records when the module writes each minute
+// into Text1 (the page shows it at the next frame, which a hidden tab never draws).
+export const lessonRunning = `new Promise((done) => {
+  const check = () => document.body?.dataset.state === "running" ? done(true) : setTimeout(check, 20);
+  check();
+}).then(() => {
+  window.minutesShown = [];
+  const setText = Module.page.setText;
+  Module.page.setText = function (name, text) {
+    if (name === "Text1") window.minutesShown.push([performance.now(), text]);
+    return setText.call(this, name, text);
+  };
+  return true;
+})`;
+
+// In the page: a1 at a display speed, by the button's own click; resolves with the time from
+// the minute display of minute 0 to that of minute 80, in milliseconds.
+export const a1Run = (speed) => `new Promise((done) => {
+  window.minutesShown = [];
+  document.getElementById("Combo1").value = "${speed}";
+  const check = () => {
+    const shown = (text) => window.minutesShown.find(([, t]) => t === text);
+    if (shown(" 80")) done(shown(" 80")[0] - shown(" 0")[0]);
+    else setTimeout(check, 50);
+  };
+  document.getElementById("a1").click();
+  check();
+})`;
