@@ -63,30 +63,21 @@ void drawMagnified(QPainter& painter, Option option, double scale, Draw draw) {
     painter.restore();
 }
 
-// Qt draws glyphs larger than this (in device pixels) as outlines; those, and glyphs drawn
-// through a scaling painter (a screen of pixel ratio 2), keep none of the bold that FreeType
-// adds to a face without a bold of its own.
-int largestCachedGlyph() {
-    static const int size = [] {
-        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
-        return set > 0 ? set : 64;
-    }();
-    return size;
-}
-
 bool hasRealBold(const QString& family) {
     for (const QString& style : QFontDatabase::styles(family))
         if (QFontDatabase::weight(family, style) >= QFont::DemiBold) return true;
     return false;
 }
 
+// Glyphs that Qt draws as outlines, and glyphs drawn through a scaling painter (a screen of
+// pixel ratio 2), keep none of the bold that FreeType adds to a face without a bold of its own.
 bool losesSyntheticBold(const QPainter& painter) {
     const QFont& font = painter.font();
     if (font.weight() < QFont::DemiBold) return false;
     const QFontInfo shown(font);
     const QTransform& toDevice = painter.deviceTransform();
     const double devicePixels = shown.pixelSize() * std::sqrt(std::abs(toDevice.determinant()));
-    const bool lost = devicePixels >= largestCachedGlyph() || toDevice.type() > QTransform::TxTranslate;
+    const bool lost = devicePixels >= largestCachedGlyph || toDevice.type() > QTransform::TxTranslate;
     return lost && !hasRealBold(shown.family());
 }
 
@@ -100,7 +91,7 @@ void drawEmboldened(QPainter& painter, const QRect& rect, int flags, const QBrus
     QPainterPath outline;
     outline.addText(QPointF(placed.left(), placed.top() + QFontMetricsF(font).ascent()), font, text);
     const int em = QFontInfo(font).pixelSize();
-    const bool outlineIsBold = em < largestCachedGlyph();
+    const bool outlineIsBold = em < largestCachedGlyph;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (outlineIsBold)

@@ -7,8 +7,6 @@
 namespace lesson {
 
 void clearOutlineOffset(const QFont& font, double deviceScale) {
-    // Qt's glyph cache takes glyphs up to this size in device pixels.
-    constexpr int largestCachedGlyph = 64;
     if (QFontInfo(font).pixelSize() * deviceScale < largestCachedGlyph) return;
     // A glyph this large is too large for Qt's glyph cache even as metrics, so asking for its
     // advance loads it afresh every time, and every load sets the offset, here to none.

@@ -6,6 +6,10 @@ class QFont;
 
 namespace lesson {
 
+// Qt's glyph cache takes glyphs up to this size in device pixels (fixed when Qt is built);
+// larger ones it draws as outlines.
+constexpr int largestCachedGlyph = 64;
+
 // Call before drawing text in `font`, magnified `deviceScale` times on the device. Qt loads a
 // glyph outline with the sub-pixel offset that FreeType was last given for the font's file,
 // by whatever glyph of any size was rendered before: text shifted by up to 1/32 pixel by the
