@@ -30,12 +30,17 @@ export const ENGINES = {
 
 const call = (source, args) => `return (${source})(...${JSON.stringify(args)});`;
 
-async function openChromium({ scale = 1, width = 1023, height = 618 } = {}) {
+// Debian's Chromium through playwright-core, headless, quiet towards the network.
+export async function launchChromium() {
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await chromium.launch({ executablePath: ENGINES.chromium.find(), args });
+  return chromium.launch({ executablePath: ENGINES.chromium.find(), args });
+}
+
+async function openChromium({ scale = 1, width = 1023, height = 618 } = {}) {
+  const browser = await launchChromium();
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale });
   const page = await context.newPage();
   return {

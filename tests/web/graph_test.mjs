@@ -9,17 +9,14 @@ import { readFile } from "node:fs/promises";
 import { resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { chromium } from "playwright-core";
 
-import { ENGINES } from "./engines.mjs";
+import { launchChromium } from "./engines.mjs";
 
 const pageUrl = pathToFileURL(resolve(process.argv[2] ?? "build/web/park-to-station.html")).href;
 let browser;
 
 before(async () => {
-  const args = ["--headless", "--no-first-run", "--disable-background-networking", "--disable-component-update"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  browser = await chromium.launch({ executablePath: ENGINES.chromium.find(), args });
+  browser = await launchChromium();
 });
 after(async () => { await browser?.close(); });
 

@@ -12,9 +12,8 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { chromium } from "playwright-core";
 
-import { ENGINES } from "./engines.mjs";
+import { launchChromium } from "./engines.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const program = resolve(process.argv[2] ?? "build/dev/src/park-to-station");
@@ -22,9 +21,7 @@ const pageUrl = pathToFileURL(resolve(process.argv[3] ?? "build/web/park-to-stat
 
 test("the page's controls look as the desktop's, outside the glyphs", { skip: !existsSync(program) && `${program} is not built` }, async () => {
   const scratch = mkdtempSync(join(tmpdir(), "pts-look-"));
-  const args = ["--headless", "--no-first-run", "--disable-background-networking", "--disable-component-update"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await chromium.launch({ executablePath: ENGINES.chromium.find(), args });
+  const browser = await launchChromium();
   try {
     execFileSync("python3", [join(here, "desktop_picture.py"), program, join(scratch, "desktop.png")], { stdio: "inherit" });
     const desktop = readFileSync(join(scratch, "desktop.png")).toString("base64");

@@ -15,21 +15,14 @@ import { execFileSync, spawn } from "node:child_process";
 import { chromium } from "playwright-core";
 
 import { startDisplay } from "./display.mjs";
+import { ENGINES, launchChromium } from "./engines.mjs";
 import { a1Run, lessonRunning, visibleChromium } from "./hidden_tab.mjs";
 
 const pagePath = resolve(process.argv[2] ?? "build/web/park-to-station.html");
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const pageUrl = pathToFileURL(pagePath).href;
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
-    } catch {}
-  }
-  return null;
-}
+const findChromium = ENGINES.chromium.find;
 
 const GRID = [0, 128, 0];
 const BACK = [255, 255, 192];
@@ -39,11 +32,7 @@ let browser;
 
 before(async () => {
   assert.ok(existsSync(pagePath), `${pagePath} is missing: run scripts/web`);
-  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync"];
-  // Chromium's sandbox refuses to run as root.
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  browser = await chromium.launch({ executablePath: findChromium(), args });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -9,9 +9,8 @@ import { spawn } from "node:child_process";
 import { createServer } from "node:net";
 import { resolve } from "node:path";
 
-import { chromium } from "playwright-core";
 
-import { ENGINES } from "./engines.mjs";
+import { launchChromium } from "./engines.mjs";
 
 const site = resolve(process.argv[2] ?? "build/web/site");
 let browser;
@@ -52,9 +51,7 @@ async function serve() {
 }
 
 before(async () => {
-  const args = ["--headless", "--no-first-run", "--disable-background-networking", "--disable-component-update"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  browser = await chromium.launch({ executablePath: ENGINES.chromium.find(), args });
+  browser = await launchChromium();
 });
 after(async () => { await browser?.close(); });
 
