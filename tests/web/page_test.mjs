@@ -920,8 +920,10 @@ describe("pace", () => {
       await waitForMinute(page, 80);
       await page.waitForFunction(() => Module.page.waitingSince > Module.page.takenAt);
       const lateness = await page.evaluate(() => window.sleeps);
-      // One sleep a minute: a wake before the deadline would have the module sleep again.
-      assert.equal(lateness.length, 81, "one sleep for each of the 81 waits");
+      // At most one sleep a minute: a wake before the deadline would have the module sleep
+      // again. A wait whose millisecond has passed by its first reading (a busy machine, or
+      // the counter ticking over just then) pumps without sleeping.
+      assert.ok(lateness.length <= 81 && lateness.length >= 60, `${lateness.length} sleeps for the 81 waits`);
       assert.ok(Math.min(...lateness) >= 0, `no sleep ends early (${Math.min(...lateness)} ms)`);
       // A clamped timer ends every wait of 1 or 3 ms at least 1 ms late; a loaded machine
       // delays a few more.
