@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from xsession import start_xvfb
+from xsession import start_xvfb, stop_process
 
 
 def start_decoy_wayland(runtime):
@@ -64,12 +64,7 @@ def main(argv):
                                     env=env).returncode
         finally:
             for server in servers:
-                server.terminate()
-                try:
-                    server.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    server.kill()
-                    server.wait(timeout=10)
+                stop_process(server)
         left = sorted(os.path.relpath(os.path.join(folder, name), home)
                       for folder, folders, files in os.walk(home) for name in folders + files)
         if left:

@@ -19,7 +19,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import LessonSession, SessionError, clean_environment  # noqa: E402
+from xsession import LessonSession, SessionError, clean_environment, stop_process  # noqa: E402
 
 
 LAUNCHER = next((path for path in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
@@ -77,13 +77,7 @@ class Buses:
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(timeout=10)
+            stop_process(process)
         return False
 
     def environment(self):
@@ -122,12 +116,7 @@ class Listener:
                 raise SessionError(f"no {what} within {timeout} s; heard {seen[-8:]}")
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait(timeout=10)
+        stop_process(self.process)
 
 
 def name_heard(text):

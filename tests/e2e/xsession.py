@@ -58,6 +58,18 @@ def gamen_to_window(x, y):
     return x + GAMEN_ORIGIN[0], y + GAMEN_ORIGIN[1]
 
 
+def stop_process(process):
+    """Asks a process to end, and ends it if it does not within 5 s."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=10)
+
+
 def start_xvfb(screen):
     """Starts Xvfb on a free display; returns the server's process and the display's name."""
     # -displayfd lets the server pick a free display, so parallel tests never collide.
@@ -165,15 +177,10 @@ class LessonSession:
 
     def __exit__(self, *exc):
         for process in (self.process, self.manager, self.xvfb):
-            if process and process.poll() is None:
+            if process:
                 # Asked first, so that the X server removes its lock file and socket: one left
                 # behind can mislead the next server that picks a display.
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(timeout=10)
+                stop_process(process)
         shutil.rmtree(self._runtime_dir, ignore_errors=True)
         return False
 
