@@ -92,7 +92,8 @@ int main(int argc, char* argv[]) {
     }
 
     // The values of the lesson's own options, too, are judged before a display is needed.
-    if (!lesson::preparedStartFrom(early.parser)) return 1;
+    const auto prepared = lesson::preparedStartFrom(early.parser);
+    if (!prepared) return 1;
     lesson::needNoDisplayForWorksheet(argc, argv);
     lesson::DisplayOpening displayOpening(arguments);
     QApplication app(argc, argv);
@@ -100,8 +101,6 @@ int main(int argc, char* argv[]) {
     CommandLine commandLine;
     if (!commandLine.parse(QCoreApplication::arguments())) return 1;
     if (commandLine.answered()) return 0;
-    const auto prepared = lesson::preparedStartFrom(commandLine.parser);
-    if (!prepared) return 1;
 
     // From here on a signal, also one held back since the first line, is served once the
     // loop runs, and the window exists by then.
