@@ -77,8 +77,8 @@ EM_JS(int, pts_has_focus, (const char* name), { return Module.page.hasFocus(UTF8
 EM_JS(void, pts_focus, (const char* name), { Module.page.focus(UTF8ToString(name)); });
 // The layout viewport: a pinch zoom shrinks the visual one (window.innerWidth in Safari) and
 // must not refit the stage.
-EM_JS(double, pts_viewport_width, (), { return document.documentElement.clientWidth; });
-EM_JS(double, pts_viewport_height, (), { return document.documentElement.clientHeight; });
+EM_JS(double, pts_viewport_width, (), { return Module.page.viewportSize().width; });
+EM_JS(double, pts_viewport_height, (), { return Module.page.viewportSize().height; });
 EM_JS(void, pts_caption, (const char* label, const char* control), {
     Module.page.caption(UTF8ToString(label), UTF8ToString(control));
 });

@@ -490,6 +490,16 @@ const page = {
   },
 
   // --- the stage and gamen ---------------------------------------------------------------
+  // The layout viewport's size, read again only after the browser said it changed: the pump
+  // asks at every turn, and a read after the page was written lays the page out there and then.
+  viewport: null,
+  viewportSize() {
+    if (!this.viewport) {
+      const root = document.documentElement;
+      this.viewport = { width: root.clientWidth, height: root.clientHeight };
+    }
+    return this.viewport;
+  },
   // The module fits the stage at each pump; gamen is drawn afresh when its scale changed.
   placeStage(scale, left, top) {
     // Compared as written, not as the browser gives it back: that rounds the numbers.
@@ -856,10 +866,14 @@ window.addEventListener("unhandledrejection", (event) => page.fail(event.reason)
 document.addEventListener("pointerdown", (event) => {
   if (page.combo && !page.combo.list.parentElement.contains(event.target)) page.showList(false);
 });
-window.addEventListener("resize", () => page.nudge());
+window.addEventListener("resize", () => {
+  page.viewport = null;
+  page.nudge();
+});
 // A window moved to a screen of another pixel ratio fires no resize everywhere.
 (function watchPixelRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
+    page.viewport = null;
     page.nudge();
     watchPixelRatio();
   }, { once: true });
