@@ -54,7 +54,8 @@ async function open(browser, rate, ratio) {
   page.ready = await page.evaluate(() => window.lessonReadyAt);
   page.cdp = cdp;
   // The lesson's own pace: when the module wrote each minute into Text1 (the page shows it at
-  // the next frame), and how long each of its timed sleeps took against what it asked for.
+  // the next frame), and when each of its timed sleeps ended against its deadline: the moment
+  // the tick counter shows the wait's milliseconds passed, the wait's own end.
   await page.evaluate(() => {
     const lesson = Module.page;
     window.minutesShown = [];
@@ -63,16 +64,16 @@ async function open(browser, rate, ratio) {
     const setText = lesson.setText;
     lesson.setText = function (name, text) {
       if (name === "Text1") window.minutesShown.push([performance.now(), text]);
+      if (name === "Text1" && text === " 80") window.minutesShown.last?.();
       return setText.call(this, name, text);
     };
     const sleep = lesson.sleep;
     let woke = null;
-    lesson.sleep = function (maxBlockMs, wakeUp) {
-      const began = performance.now();
-      if (woke !== null) window.work.push(began - woke);
-      return sleep.call(this, maxBlockMs, () => {
+    lesson.sleep = function (deadline, wakeUp) {
+      if (woke !== null) window.work.push(performance.now() - woke);
+      return sleep.call(this, deadline, () => {
         woke = performance.now();
-        if (maxBlockMs >= 0) window.sleepLateness.push(woke - began - maxBlockMs);
+        if (deadline >= 0) window.sleepLateness.push(woke - deadline);
         wakeUp();
       });
     };
@@ -81,15 +82,14 @@ async function open(browser, rate, ratio) {
 }
 
 // a1 at a display speed: from the minute display of minute 0 to that of minute 80, against
-// 80 × speed; also the lateness of its sleeps. A hidden tab takes no pointer: its click is
-// the button's own.
-async function runA1(page, speed, { hidden = false } = {}) {
+// 80 × speed; also the lateness of its sleeps. The page tells the run's end: polling for it
+// would take the throttled thread, a few milliseconds at each look, during the run.
+async function runA1(page, speed) {
   await page.fill("#Combo1", String(speed));
   await page.evaluate(() => { window.minutesShown = []; window.sleepLateness = []; window.work = []; });
-  if (hidden) await page.evaluate(() => document.getElementById("a1").click());
-  else await page.click("#a1");
-  await page.waitForFunction(() => window.minutesShown.some(([, text]) => text === " 80"), null,
-                             { timeout: 180000, polling: 100 });
+  const ended = page.evaluate(() => new Promise((done) => { window.minutesShown.last = done; }));
+  await page.click("#a1");
+  await ended;
   return page.evaluate((speed) => {
     const shown = (text) => window.minutesShown.find(([, t]) => t === text)[0];
     return { pace: (shown(" 80") - shown(" 0")) / (80 * speed), lateness: window.sleepLateness, work: window.work };
@@ -137,7 +137,7 @@ for (const ratio of RATIOS) {
       const pace = median(paces);
       row(`\`a1\` at display speed ${speed}, ${at(rate, ratio)}: minute 0 to 80 / (80 × ${speed} ms), median of ${runs}`,
           pace.toFixed(4), rate === SLOWEST ? `≤ ${target}` : undefined, rate === SLOWEST ? pace <= target : undefined);
-      row(`of which, a minute: its own work (the module from its wake to its next sleep) / its sleep's end after the deadline, means`,
+      row(`of which, a minute: its own work (the module from its wake to its next sleep) / its sleep's end after the tick counter's deadline, means`,
           `${mean(work).toFixed(2)} / ${mean(lateness).toFixed(2)} ms`);
     }
     await page.context().close();

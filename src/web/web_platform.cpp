@@ -20,22 +20,26 @@ EM_JS(int, pts_take_event, (char* control, int capacity, int* keyCode, int* shif
     HEAP32[shift >> 2] = event.shift || 0;
     return event.kind === "key" ? 1 : event.kind === "command" ? 2 : 0;
 });
-EM_JS(void, pts_wait_for_event, (int maxBlockMs), {
-    Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(maxBlockMs, wakeUp); });
+// `deadline` is on performance.now()'s clock; a negative one waits for an event alone.
+EM_JS(void, pts_wait_for_event, (double deadline), {
+    Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(deadline, wakeUp); });
 });
 
 }  // namespace
 
 std::int32_t WebPlatform::tickCount() {
     // Whole milliseconds, kept to 32 bits: elapsedMs() takes the difference modulo 2^32.
-    const auto ms = static_cast<std::uint64_t>(std::floor(emscripten_get_now()));
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+    lastTickMs_ = std::floor(emscripten_get_now());
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(lastTickMs_)));
 }
 
 void WebPlatform::doEvents(int maxBlockMs) {
     if (quit_) return;
     beforeWait_();
-    if (maxBlockMs != 0 && pts_queued_events() == 0) pts_wait_for_event(maxBlockMs);
+    // A timed block ends when the counter shows maxBlockMs more than at its latest reading:
+    // the moment the caller's wait is over, not maxBlockMs and the fraction of a millisecond
+    // that had passed since that reading.
+    if (maxBlockMs != 0 && pts_queued_events() == 0) pts_wait_for_event(maxBlockMs > 0 ? lastTickMs_ + maxBlockMs : -1);
     // Only the events queued by now: those that arrive while a handler runs wait for the
     // next pump, as on the desktop.
     for (int pending = pts_queued_events(); pending > 0 && !quit_; --pending) {

@@ -39,6 +39,7 @@ private:
     Dispatcher dispatch_;
     BeforeWait beforeWait_;
     bool quit_ = false;
+    double lastTickMs_ = 0;  // the latest reading of the tick counter, on performance.now()'s clock
 };
 
 }  // namespace lesson::web

@@ -68,7 +68,8 @@ export async function visibleChromium(executablePath) {
 }
 
 // In the page: resolves once the lesson runs; then records when the module writes each minute
-// into Text1 (the page shows it at the next frame, which a hidden tab never draws).
+// into Text1 (the page shows it at the next frame, which a hidden tab never draws), and tells
+// `minutesShown.last` of minute 80.
 export const lessonRunning = `new Promise((done) => {
   const check = () => document.body?.dataset.state === "running" ? done(true) : setTimeout(check, 20);
   check();
@@ -77,21 +78,21 @@ export const lessonRunning = `new Promise((done) => {
   const setText = Module.page.setText;
   Module.page.setText = function (name, text) {
     if (name === "Text1") window.minutesShown.push([performance.now(), text]);
+    if (name === "Text1" && text === " 80") window.minutesShown.last?.();
     return setText.call(this, name, text);
   };
   return true;
 })`;
 
 // In the page: a1 at a display speed, by the button's own click; resolves with the time from
-// the minute display of minute 0 to that of minute 80, in milliseconds.
+// the minute display of minute 0 to that of minute 80, in milliseconds. Told, not polled: a
+// poll would take the page's thread during the run that it measures.
 export const a1Run = (speed) => `new Promise((done) => {
   window.minutesShown = [];
-  document.getElementById("Combo1").value = "${speed}";
-  const check = () => {
-    const shown = (text) => window.minutesShown.find(([, t]) => t === text);
-    if (shown(" 80")) done(shown(" 80")[0] - shown(" 0")[0]);
-    else setTimeout(check, 50);
+  window.minutesShown.last = () => {
+    const shown = (text) => window.minutesShown.find(([, t]) => t === text)[0];
+    done(shown(" 80") - shown(" 0"));
   };
+  document.getElementById("Combo1").value = "${speed}";
   document.getElementById("a1").click();
-  check();
 })`;

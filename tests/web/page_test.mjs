@@ -897,15 +897,15 @@ describe("a teacher's kit", () => {
 });
 
 describe("pace", () => {
-  // Every timed sleep of the module's pump, against what it asked for (ms).
+  // Every timed sleep of the module's pump: when it began and ended, and its deadline (ms).
   const recordSleeps = (page) => page.evaluate(() => {
     window.sleeps = [];
     const sleep = Module.page.sleep;
-    Module.page.sleep = function (maxBlockMs, wakeUp) {
-      if (maxBlockMs < 0) return sleep.call(this, maxBlockMs, wakeUp);
+    Module.page.sleep = function (deadline, wakeUp) {
+      if (deadline < 0) return sleep.call(this, deadline, wakeUp);
       const began = performance.now();
-      return sleep.call(this, maxBlockMs, () => {
-        window.sleeps.push(performance.now() - began - maxBlockMs);
+      return sleep.call(this, deadline, () => {
+        window.sleeps.push({ began, deadline, woke: performance.now() });
         wakeUp();
       });
     };
@@ -919,11 +919,18 @@ describe("pace", () => {
       await page.click("#a1");
       await waitForMinute(page, 80);
       await page.waitForFunction(() => Module.page.waitingSince > Module.page.takenAt);
-      const lateness = await page.evaluate(() => window.sleeps);
+      const sleeps = await page.evaluate(() => window.sleeps);
       // At most one sleep a minute: a wake before the deadline would have the module sleep
       // again. A wait whose millisecond has passed by its first reading (a busy machine, or
       // the counter ticking over just then) pumps without sleeping.
-      assert.ok(lateness.length <= 81 && lateness.length >= 60, `${lateness.length} sleeps for the 81 waits`);
+      assert.ok(sleeps.length <= 81 && sleeps.length >= 60, `${sleeps.length} sleeps for the 81 waits`);
+      // The deadline is the tick counter's: a whole millisecond, no later than the wait's
+      // milliseconds after the sleep began (the wait began at a reading before it).
+      for (const { began, deadline } of sleeps) {
+        assert.equal(deadline, Math.floor(deadline), `a deadline on the counter's milliseconds (${deadline})`);
+        assert.ok(deadline <= began + Number(speed), `the deadline ${deadline} counts from the wait's start, not from ${began}`);
+      }
+      const lateness = sleeps.map(({ deadline, woke }) => woke - deadline);
       assert.ok(Math.min(...lateness) >= 0, `no sleep ends early (${Math.min(...lateness)} ms)`);
       // A clamped timer ends every wait of 1 or 3 ms at least 1 ms late; a loaded machine
       // delays a few more.

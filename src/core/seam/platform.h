@@ -16,7 +16,8 @@ public:
 
     // Handles the pending events, each handler run to its end inside this call (handlers may
     // nest: a run started from inside another run's wait runs entirely within it).
-    // When maxBlockMs > 0 it first blocks until an event arrives or maxBlockMs pass;
+    // When maxBlockMs > 0 it first blocks until an event arrives or maxBlockMs pass, counted
+    // from the latest tickCount() reading as closely as the platform's timers allow;
     // when maxBlockMs < 0 it blocks until an event arrives; 0 never blocks.
     virtual void doEvents(int maxBlockMs) = 0;
 

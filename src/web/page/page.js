@@ -21,6 +21,10 @@ const DEFAULT_COLOUR = 0xffffffff;
 // the page itself, which no browser clamps, cover the rest. The lead follows how late the
 // timers were lately (a slow or busy device's are later), within these bounds.
 const TIMER_LEAD_MS = { least: 1, most: 3 };
+// How long the lesson's writes may wait for a frame with room before a wait's deadline: as
+// long as a dozen frames take, so that frames drawn over deadlines take at most a twelfth of
+// the thread, within these bounds (about 30 to 10 frames a second).
+const STALEST_MS = { least: 33, most: 100 };
 
 // Compiled as it streams in, off the page's thread, where the engine fetches data: URLs and
 // compiles streams; decoded and compiled in one piece elsewhere.
@@ -89,7 +93,11 @@ const page = {
   // What the lesson changed since the last frame: the module writes at the lesson's pace, the
   // page shows it at the display's, once a frame (see present).
   changes: { texts: new Map(), places: new Map(), lines: new Map(), gamen: null },
+  framePending: false,
   frameRequested: false,
+  // The display's frames: when the latest began and the interval between them.
+  frameTime: 0,
+  framePeriod: 1000 / 60,
   // On a slow device drawing a frame takes much of the thread: the page then presents only
   // every few frames, so that drawing takes at most a quarter of the time and the lesson keeps
   // its pace. The cost is measured from a frame's callback to the first message after it,
@@ -446,9 +454,9 @@ const page = {
     }
     return null;
   },
-  sleep(maxBlockMs, wakeUp) {
+  sleep(deadline, wakeUp) {
     // When the module last began to wait for the next event, for the benchmarks.
-    if (maxBlockMs < 0) this.waitingSince = performance.now();
+    if (deadline < 0) this.waitingSince = performance.now();
     const wake = () => {
       if (this.sleeper !== wake) return;
       this.sleeper = null;
@@ -456,12 +464,13 @@ const page = {
       wakeUp();
     };
     this.sleeper = wake;
-    if (maxBlockMs >= 0) this.wakeAt(performance.now() + maxBlockMs);
+    this.deadline = deadline;
+    this.scheduleFrame();
+    if (deadline >= 0) this.wakeAt(deadline);
   },
   // Wakes the sleeper at the deadline, neither early nor clamped: a page's timer set from a
   // timer's callback waits at least 4 ms, and a hidden page's timers fire once a second.
   wakeAt(deadline) {
-    this.deadline = deadline;
     const alarm = ++this.alarm;
     const now = performance.now();
     const delay = deadline - now - this.timerLead;
@@ -531,13 +540,39 @@ const page = {
     this.heap = heap;
     this.requestFrame();
   },
-  requestFrame() {
-    if (this.frameRequested) return;
+  // The module's writes wait for a frame, asked for when the module sleeps (see scheduleFrame).
+  requestFrame() { this.framePending = true; },
+  // A frame takes the thread for a while, on a slow device for more than a short wait: it is
+  // asked for only when the display's next one can be drawn before the sleep's deadline, so
+  // that no deadline waits for a frame. Otherwise the next sleep asks again; a stale picture
+  // is replaced all the same, also where no wait leaves room for a frame.
+  scheduleFrame() {
+    if (!this.framePending || this.frameRequested) return;
+    const now = performance.now();
+    if (this.deadline >= 0 && !this.stale(now) && this.nextFrameAt(now) + this.frameCost > this.deadline) return;
     this.frameRequested = true;
     requestAnimationFrame((time) => this.presentFrame(time));
   },
+  stale(now) {
+    return now - this.presentedAt >= Math.min(STALEST_MS.most, Math.max(STALEST_MS.least, 12 * this.frameCost));
+  },
+  // When the display's next frame begins, from the latest and the interval between them.
+  nextFrameAt(now) {
+    const period = this.framePeriod;
+    return this.frameTime + Math.max(1, Math.ceil((now - this.frameTime) / period)) * period;
+  },
   presentFrame(time) {
-    if (time - this.presentedAt < 4 * this.frameCost) {
+    this.frameRequested = false;
+    const frames = Math.round((time - this.frameTime) / this.framePeriod);
+    if (frames >= 1 && frames <= 4) this.framePeriod = 0.9 * this.framePeriod + 0.1 * ((time - this.frameTime) / frames);
+    this.frameTime = time;
+    const now = performance.now();
+    const stale = this.stale(now);
+    // A frame that came late, over the deadline: the next sleep asks again.
+    if (!stale && this.sleeper && this.deadline >= 0 && now + this.frameCost > this.deadline) return;
+    // Drawing takes at most a quarter of the thread.
+    if (!stale && time - this.presentedAt < 4 * this.frameCost) {
+      this.frameRequested = true;
       requestAnimationFrame((time) => this.presentFrame(time));
       return;
     }
@@ -548,7 +583,7 @@ const page = {
   // Writes what the lesson changed since the last frame: every write first, then the one
   // read that right-aligned boxes need, so the page lays out once a frame.
   present() {
-    this.frameRequested = false;
+    this.framePending = false;
     const { texts, places, lines } = this.changes;
     const rightAligned = [];
     for (const [name, text] of texts) {
