@@ -5,9 +5,10 @@
 // Chromium under Xvfb: headless pages never become hidden), the page's CPU while a manual
 // run waits, and the page's size. Prints Markdown rows as the other benchmarks do.
 // Usage: node bench/bench_web.mjs build/web/park-to-station.html
-import { statSync } from "node:fs";
+import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { resolve } from "node:path";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { execFileSync } from "node:child_process";
 
@@ -96,7 +97,40 @@ async function runA1(page, speed) {
   }, speed);
 }
 
+// The floor under the page's start: the document that the page has built, saved as static
+// HTML without any script, read in the same way up to its first layout. What the page takes
+// beyond it is its scripts and the module; the rest is the browser's work on the controls
+// and the font.
+async function staticCopy(browser, folder) {
+  const page = await open(browser, 1, 1);
+  const html = await page.evaluate(() => {
+    const copy = document.documentElement.cloneNode(true);
+    for (const script of copy.querySelectorAll("script")) script.remove();
+    const body = copy.querySelector("body");
+    body.dataset.state = "loading";
+    body.insertAdjacentHTML("beforeend", "<script>document.body.offsetWidth; window.lessonReadyAt = performance.now(); " +
+                                         "document.body.dataset.state = 'running';</" + "script>");
+    return `<!doctype html>${copy.outerHTML}`;
+  });
+  await page.context().close();
+  const file = join(folder, "static-copy.html");
+  writeFileSync(file, html);
+  return pathToFileURL(file).href;
+}
+async function staticStartUp(browser, url, rate, ratio) {
+  const context = await browser.newContext({ viewport: { width: 1023, height: 618 }, deviceScaleFactor: ratio });
+  const page = await context.newPage();
+  await (await context.newCDPSession(page)).send("Emulation.setCPUThrottlingRate", { rate });
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.state === "running", null, { polling: 50 });
+  const ready = await page.evaluate(() => window.lessonReadyAt);
+  await context.close();
+  return ready;
+}
+
 const headless = await chromium.launch({ executablePath, args: [...args, "--headless"] });
+const scratch = mkdtempSync(join(tmpdir(), "pts-bench-web-"));
+const staticUrl = await staticCopy(headless, scratch);
 
 for (const ratio of RATIOS) {
   for (const rate of RATES) {
@@ -109,6 +143,12 @@ for (const ratio of RATIOS) {
     const load = median(loads);
     row(`start-up, navigation to the running lesson, ${at(rate, ratio)}, median of 9`, `${load.toFixed(0)} ms`,
         rate === SLOWEST ? "≤ 400 ms" : undefined, rate === SLOWEST ? load <= 400 : undefined);
+    if (rate === SLOWEST) {
+      const floors = [];
+      for (let i = 0; i < 9; ++i) floors.push(await staticStartUp(headless, staticUrl, rate, ratio));
+      row(`reference: the same document as static HTML, without any script, to its first layout, ${at(rate, ratio)}, median of 9`,
+          `${median(floors).toFixed(0)} ms`);
+    }
 
     const page = await open(headless, rate, ratio);
     if (ratio === 1 && rate > 1) {
@@ -183,6 +223,7 @@ for (const ratio of RATIOS) {
   await page.context().close();
 }
 await headless.close();
+rmSync(scratch, { recursive: true, force: true });
 
 // A hidden tab: a visible Chromium on an Xvfb of its own, driven over the DevTools pipe (as
 // Playwright drives a page, the page stays visible). a1 at speed 50 in front, then with

@@ -12,7 +12,9 @@ import json
 import os
 import pathlib
 import re
+import struct
 import subprocess
+import zlib
 
 from fontTools import subset
 from fontTools.pens.transformPen import TransformPen
@@ -113,14 +115,65 @@ def font_subset():
     return out.getvalue()
 
 
+# Evaluates desktop_look.js, the one place that draws the desktop's edges, and prints each
+# picture's pixels: the check box clear and ticked, the speed box, and each text box at its
+# size in the layout.
+DESKTOP_LOOK_PIXELS = """
+const vm = require("vm");
+const [, script, sizes] = process.argv;
+const context = vm.createContext({ page: {} });
+const look = vm.runInContext(require("fs").readFileSync(script, "utf8") +
+    ";({ CHECK_BOX, COMBO_BOX, COMBO_FIELD_WIDTH, textBoxRows, pixelsOf })", context);
+const textBoxes = Object.entries(JSON.parse(sizes)).map(([name, [width, height]]) =>
+    [name, look.pixelsOf(look.textBoxRows(width, height))]);
+console.log(JSON.stringify({
+  checkBoxClear: look.pixelsOf(look.CHECK_BOX.clear), checkBoxTicked: look.pixelsOf(look.CHECK_BOX.ticked),
+  comboBox: look.pixelsOf(look.COMBO_BOX), comboFieldWidth: look.COMBO_FIELD_WIDTH,
+  textBoxes: Object.fromEntries(textBoxes),
+}));
+"""
+
+
+def png_data_url(cells):
+    """An RGBA PNG of rows of "rrggbb" colours, None where the container shows through."""
+    raw = bytearray()
+    for row in cells:
+        raw.append(0)  # no filter
+        for cell in row:
+            raw += bytes.fromhex(cell) + b"\xff" if cell else b"\0\0\0\0"
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", len(cells[0]), len(cells), 8, 6, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    return "url(data:image/png;base64," + base64.b64encode(png).decode("ascii") + ")"
+
+
+def desktop_look_css(facts, node):
+    """The desktop's edges as pictures in the page's styles: painting them in the browser at
+    start took a slow device a tenth of a second."""
+    out = subprocess.run([node, "-e", DESKTOP_LOOK_PIXELS, str(PAGE / "desktop_look.js"), json.dumps(facts["textBoxes"])],
+                         check=True, capture_output=True, text=True).stdout
+    look = json.loads(out)
+    rules = [":root {",
+             f"  --check-box-clear: {png_data_url(look['checkBoxClear'])};",
+             f"  --check-box-ticked: {png_data_url(look['checkBoxTicked'])};",
+             f"  --check-box-size: {len(look['checkBoxClear'])}px;",
+             f"  --combo-box: {png_data_url(look['comboBox'])};",
+             f"  --combo-field-width: {look['comboFieldWidth']}px;",
+             "}"]
+    rules += [f"#{name} {{ background-image: {png_data_url(cells)}; }}" for name, cells in look["textBoxes"].items()]
+    return "\n".join(rules)
+
+
 def render_icon(size, out):
     subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), "--output", str(out), str(ICON)],
                    check=True)
 
 
-def write_site(html, facts_path, site):
+def write_site(html, facts, site):
     """The site: the page with its manifest and worker named in it, beside them."""
-    facts = json.loads(pathlib.Path(facts_path).read_text(encoding="utf-8"))
     site.mkdir(parents=True, exist_ok=True)
     icons = []
     for size in ICON_SIZES:
@@ -173,7 +226,8 @@ def main():
     parser.add_argument("--wasm", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--site", help="folder of the installable site")
-    parser.add_argument("--facts", help="the layout's facts for the site's manifest (site_facts' output)")
+    parser.add_argument("--facts", required=True, help="the layout's facts (layout_facts' output)")
+    parser.add_argument("--node", default="node", help="node, to read the desktop's look from its script")
     args = parser.parse_args()
 
     lesson_js = pathlib.Path(args.script).read_text(encoding="utf-8")
@@ -184,14 +238,16 @@ def main():
     font = base64.b64encode(font_subset()).decode("ascii")
     wasm = base64.b64encode(pathlib.Path(args.wasm).read_bytes()).decode("ascii")
 
+    facts = json.loads(pathlib.Path(args.facts).read_text(encoding="utf-8"))
     html = (PAGE / "page.html").read_text(encoding="utf-8")
     for key, value in [("@FONT_LICENCE@", licence), ("@FONT@", font),
                        ("@CSS@", (PAGE / "page.css").read_text(encoding="utf-8")),
+                       ("@DESKTOP_LOOK@", desktop_look_css(facts, args.node)),
                        ("@PAGE_JS@", page_js), ("@WASM@", wasm), ("@LESSON_JS@", lesson_js)]:
         html = html.replace(key, value, 1)
     pathlib.Path(args.out).write_text(html, encoding="utf-8")
     if args.site:
-        write_site(html, args.facts, pathlib.Path(args.site))
+        write_site(html, facts, pathlib.Path(args.site))
 
 
 if __name__ == "__main__":

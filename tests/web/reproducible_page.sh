@@ -9,13 +9,13 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 echo 'console.log("lesson");' >"$scratch/lesson.js"
 printf '\0asm\1\0\0\0' >"$scratch/lesson.wasm"  # an empty module
-echo '{"heading": "１次関数の利用", "subheading": "公園から駅へ", "formColour": "#008000"}' >"$scratch/facts.json"
+echo '{"heading": "１次関数の利用", "subheading": "公園から駅へ", "formColour": "#008000", "textBoxes": {"Text1": [73, 33]}}' >"$scratch/facts.json"
 
 build_twice() {
   local build
   for build in first second; do
     /usr/bin/python3 "$web_page" --script "$scratch/lesson.js" --wasm "$scratch/lesson.wasm" --out "$scratch/$build.html" \
-        --site "$scratch/$build-site" --facts "$scratch/facts.json"
+        --facts "$scratch/facts.json" --site "$scratch/$build-site"
     if [[ $build == first ]]; then sleep 1.1; fi
   done
   cmp -s "$scratch/first.html" "$scratch/second.html" || { echo "FAIL: two builds differ ($1)" >&2; exit 1; }

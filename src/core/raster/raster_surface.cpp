@@ -37,7 +37,8 @@ void RasterSurface::setDeviceScale(double deviceScale) {
     deviceScale_ = deviceScale;
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    pixelBytes_ = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    pixels_.reset(new std::uint8_t[pixelBytes_]);
     redrawKept();
 }
 
@@ -52,9 +53,10 @@ void RasterSurface::fill(std::uint32_t bgrColour) {
                                   static_cast<std::uint8_t>((bgrColour >> 16) & 0xFF), 255};
     // One pixel, then the filled part copied onto what follows it, doubling: a few large
     // copies instead of one per pixel (Cls fills a full-HD buffer).
-    std::copy(rgba, rgba + 4, pixels_.begin());
-    for (std::size_t filled = 4; filled < pixels_.size(); filled *= 2)
-        std::copy_n(pixels_.begin(), std::min(filled, pixels_.size() - filled), pixels_.begin() + filled);
+    std::uint8_t* const pixels = pixels_.get();
+    std::copy(rgba, rgba + 4, pixels);
+    for (std::size_t filled = 4; filled < pixelBytes_; filled *= 2)
+        std::copy_n(pixels, std::min(filled, pixelBytes_ - filled), pixels + filled);
 }
 
 void RasterSurface::render(const Operation& operation) {

@@ -12,8 +12,9 @@
 #include "core/seam/kept_drawing.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
-#include <vector>
+#include <memory>
 
 namespace lesson {
 
@@ -42,7 +43,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     // Rows of width() pixels, 4 bytes each: red, green, blue, alpha (always 255).
-    const std::uint8_t* pixels() const { return pixels_.data(); }
+    const std::uint8_t* pixels() const { return pixels_.get(); }
     std::uint32_t pixelBgr(int x, int y) const;  // &H00BBGGRR of one device pixel
 
     // Blends `colour` into the buffer at device pixel (x, y) with a coverage mask of
@@ -64,7 +65,10 @@ private:
     int formWidth_, formHeight_;
     double deviceScale_;
     int width_ = 0, height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    // RGBA, width_ × height_; left uninitialised when allocated, since Cls writes every pixel
+    // before anything reads one (a zero fill is a byte loop in WebAssembly).
+    std::unique_ptr<std::uint8_t[]> pixels_;
+    std::size_t pixelBytes_ = 0;
     DeviceRect dirty_;
     TextPainter textPainter_;
 };

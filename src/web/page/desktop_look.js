@@ -1,7 +1,9 @@
 // The desktop's edges for the check boxes, the text boxes and the speed box, pixel for pixel
 // as the desktop's style draws them at the form's size: the same colours, the antialiased
-// corners and the tick included. Each is painted once into a small picture that the control
-// shows as its background, so it scales with the stage as the rest of the page does.
+// corners and the tick included. Each becomes a small picture that the control shows as its
+// background, so it scales with the stage as the rest of the page does: painted when the page
+// is put together (scripts/web_page.py runs this script for its pixels), so that the start
+// paints none of them; the graph's picture paints the text boxes' edges again when it is saved.
 // A row is a list of colours, "." where the control's container shows through, "c*n" for n
 // pixels of colour c.
 "use strict";
@@ -75,37 +77,32 @@ function textBoxRows(width, height) {
   return rows;
 }
 
-function canvasOf(rows) {
-  const cells = rows.map((row) => row.split(" ").flatMap((cell) => {
+// Each pixel's colour as "rrggbb", null where the container shows through.
+function pixelsOf(rows) {
+  return rows.map((row) => row.split(" ").flatMap((cell) => {
     const [colour, count] = cell.split("*");
-    return Array(Number(count ?? 1)).fill(colour);
+    return Array(Number(count ?? 1)).fill(colour === "." ? null : colour);
+  }));
+}
+
+function canvasOf(rows) {
+  const cells = pixelsOf(rows);
+  const width = cells[0].length;
+  const image = new ImageData(width, cells.length);
+  cells.forEach((row, y) => row.forEach((colour, x) => {
+    if (colour === null) return;
+    const rgb = parseInt(colour, 16);
+    image.data.set([rgb >> 16, (rgb >> 8) & 255, rgb & 255, 255], 4 * (y * width + x));
   }));
   const canvas = document.createElement("canvas");
-  canvas.width = cells[0].length;
-  canvas.height = cells.length;
-  const context = canvas.getContext("2d");
-  cells.forEach((row, y) => row.forEach((colour, x) => {
-    if (colour === ".") return;
-    context.fillStyle = `#${colour}`;
-    context.fillRect(x, y, 1, 1);
-  }));
+  canvas.width = image.width;
+  canvas.height = image.height;
+  canvas.getContext("2d").putImageData(image, 0, 0);
   return canvas;
 }
-const pictureOf = (rows) => `url(${canvasOf(rows).toDataURL()})`;
 
 Object.assign(page, {
-  drawDesktopLook() {
-    const root = document.documentElement.style;
-    root.setProperty("--check-box-clear", pictureOf(CHECK_BOX.clear));
-    root.setProperty("--check-box-ticked", pictureOf(CHECK_BOX.ticked));
-    root.setProperty("--check-box-size", `${CHECK_BOX.clear.length}px`);
-    root.setProperty("--combo-box", pictureOf(COMBO_BOX));
-    root.setProperty("--combo-field-width", `${COMBO_FIELD_WIDTH}px`);
-    for (const box of this.stage.querySelectorAll(".textbox")) {
-      box.style.backgroundImage = `url(${this.textBoxEdges(box.offsetWidth, box.offsetHeight).toDataURL()})`;
-    }
-  },
-  // By size, once each: the graph's picture draws the value boxes over gamen with them too.
+  // By size, once each: the graph's picture draws the value boxes over gamen with them.
   textBoxEdges(width, height) {
     this.edgesBySize ??= new Map();
     const size = `${width}x${height}`;

@@ -26,17 +26,15 @@ const TIMER_LEAD_MS = { least: 1, most: 3 };
 // the thread, within these bounds (about 30 to 10 frames a second).
 const STALEST_MS = { least: 33, most: 100 };
 
-// Compiled as it streams in, off the page's thread, where the engine fetches data: URLs and
-// compiles streams; decoded and compiled in one piece elsewhere.
-async function compileWebAssembly(url) {
-  try {
-    return await WebAssembly.compileStreaming(fetch(url));
-  } catch {
-    const text = atob(url.slice(url.indexOf(",") + 1));
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    return WebAssembly.compile(bytes);
-  }
+// The WebAssembly travels in the page as base64 text: decoded at once (natively where the
+// engine can), then compiled off the page's thread. Fetching it as a data: URL costs more on
+// a slow device: the browser parses and copies the whole long URL more than once.
+function webAssemblyBytes(base64) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
 }
 
 // A timer that a hidden tab does not slow down: a worker's. Browsers throttle the timers of a
@@ -643,22 +641,29 @@ const page = {
     }
     return coverage;
   },
+  // On one canvas that only grows: a canvas resized for every label costs a new buffer and a
+  // fresh context each time.
   rasteriseText(text, pixelSize, condense) {
     if (!this.textContext) {
       this.textCanvas = document.createElement("canvas");
       this.textContext = this.textCanvas.getContext("2d", { willReadFrequently: true });
     }
-    const font = `${pixelSize}px ${FONT}`;
+    const canvas = this.textCanvas;
     let context = this.textContext;
+    const font = `${pixelSize}px ${FONT}`;
     context.font = font;
     const metrics = context.measureText(text);
     const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
     const width = Math.max(1, Math.ceil(metrics.width * condense) + 2);
     const height = Math.max(1, ascent + Math.ceil(metrics.fontBoundingBoxDescent));
-    this.textCanvas.width = width;
-    this.textCanvas.height = height;
-    context = this.textContext;
-    context.font = font;
+    if (canvas.width < width || canvas.height < height) {
+      canvas.width = Math.max(canvas.width, width);
+      canvas.height = Math.max(canvas.height, height);
+      context = this.textContext;
+      context.font = font;
+    }
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.clearRect(0, 0, width, height);
     context.fillStyle = "#fff";
     context.textBaseline = "alphabetic";
     context.setTransform(condense, 0, 0, 1, 0, 0);
@@ -786,9 +791,10 @@ const page = {
   // The module's WebAssembly compiles while the rest of the page is parsed and its font loads,
   // once for every instance of the module; an instance starts once both are ready, since the
   // graph prints its labels with the font.
-  compileModule(wasmUrl) {
+  compileModule(wasmBase64) {
     const fontReady = document.fonts.load(`16px ${FONT}`, "０").catch(() => {});
-    this.compiled = Promise.all([compileWebAssembly(wasmUrl), fontReady]).then(([module]) => module);
+    const module = Promise.resolve().then(() => WebAssembly.compile(webAssemblyBytes(wasmBase64)));
+    this.compiled = Promise.all([module, fontReady]).then(([module]) => module);
   },
   start() {
     ++this.starts;
@@ -854,7 +860,6 @@ const page = {
     this.present();
     this.buildGraphMenu();
     this.buildGraphTools();
-    this.drawDesktopLook();
     this.buildWorksheet();
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
