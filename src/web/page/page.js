@@ -23,8 +23,10 @@ const DEFAULT_COLOUR = 0xffffffff;
 const TIMER_LEAD_MS = { least: 1, most: 3 };
 // How long the lesson's writes may wait for a frame with room before a wait's deadline: as
 // long as a dozen frames take, so that frames drawn over deadlines take at most a twelfth of
-// the thread, within these bounds (about 30 to 10 frames a second).
-const STALEST_MS = { least: 33, most: 100 };
+// the thread, within these bounds (about 30 to 5 frames a second). A slow device's frame
+// (15-20 ms with the CPU throttled 6×) takes longer than a wait at speed 10: there every
+// frame delays a deadline by most of its drawing.
+const STALEST_MS = { least: 33, most: 200 };
 
 // The WebAssembly travels in the page as base64 text: decoded at once (natively where the
 // engine can), then compiled off the page's thread. Fetching it as a data: URL costs more on
