@@ -74,7 +74,9 @@ async function open(browser, rate, ratio) {
       if (woke !== null) window.work.push(performance.now() - woke);
       return sleep.call(this, deadline, () => {
         woke = performance.now();
-        if (deadline >= 0) window.sleepLateness.push(woke - deadline);
+        // A sleep that an event ended (the next run's click in the last wait of the one
+        // before) has no lateness.
+        if (deadline >= 0 && lesson.queuedEvents() === 0) window.sleepLateness.push(woke - deadline);
         wakeUp();
       });
     };
