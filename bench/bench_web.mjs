@@ -1,9 +1,10 @@
 // The lesson's page in Debian's Chromium from file://, on a slow device as on a fast one: the
 // CPU throttled 1×, 4× and 6× through the DevTools protocol (6× is about a 4 GB Celeron
-// Chromebook) at pixel ratios 1 and 2. Start-up, the automatic run's pace at display speeds
-// 100 and 10, the waits' precision at full speed, the pace in a hidden tab (a visible
-// Chromium under Xvfb: headless pages never become hidden), the page's CPU while a manual
-// run waits, and the page's size. Prints Markdown rows as the other benchmarks do.
+// Chromebook) at pixel ratios 1 and 2. Start-up (and, as its floor, the same document as
+// static HTML without any script), the automatic run's pace at display speeds 100 and 10,
+// the waits' precision at full speed, the pace in a hidden tab (a visible Chromium under
+// Xvfb: headless pages never become hidden), the page's CPU while a manual run waits, and
+// the page's size. Prints Markdown rows as the other benchmarks do.
 // Usage: node bench/bench_web.mjs build/web/park-to-station.html
 import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
