@@ -459,21 +459,14 @@ def scenario_manual_steps(session):
     click on "←", each exactly one minute forward or back."""
     session.click("a2")
     wait_for(session, lambda shot: is_dark(gamen_pixel(shot, (70, 100))), 10, "A's first dot")
-
-    def reached(minute):
-        def shows(shot):
-            return (all(is_dark(gamen_pixel(shot, a_segment_middle(t))) for t in range(1, minute + 1))
-                    and not is_dark(gamen_pixel(shot, a_segment_middle(minute + 1))))
-        return shows
-
     for action, minute in (("Right", 1), ("tugihe", 2), ("shift+Left", 1), ("modoru", 0)):
         if action in ("tugihe", "modoru"):
             session.click(action)
         else:
             session.key(action)
-        wait_for(session, reached(minute), 10, f"minute {minute} after {action}")
+        wait_for(session, a_drawn_to(minute), 10, f"minute {minute} after {action}")
         time.sleep(0.3)  # a second step, if one were made, would show by now
-        check(reached(minute)(session.screenshot()), f"{action} made more than one step")
+        check(a_drawn_to(minute)(session.screenshot()), f"{action} made more than one step")
     session.click("end")
     expect_clean_exit(session)
 

@@ -11,6 +11,7 @@ import { pathToFileURL } from "node:url";
 
 
 import { launchChromium } from "./engines.mjs";
+import { readPicturesIn } from "./page_helpers.mjs";
 
 const pageUrl = pathToFileURL(resolve(process.argv[2] ?? "build/web/park-to-station.html")).href;
 let browser;
@@ -51,19 +52,14 @@ async function runToMinute3(page) {
 
 // A PNG's size and its colours at form points of the graph.
 async function readPicture(page, bytes, points) {
+  await readPicturesIn(page);
   return page.evaluate(async ([base64, points]) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${base64}`;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = image.naturalWidth;
-    canvas.height = image.naturalHeight;
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const k = image.naturalWidth / 801;
+    const context = await window.pictureContext(`data:image/png;base64,${base64}`);
+    const { width, height } = context.canvas;
+    const k = width / 801;
     const colours = points.map(([x, y]) =>
       [...context.getImageData(Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * k), 1, 1).data.slice(0, 3)]);
-    return { width: image.naturalWidth, height: image.naturalHeight, colours };
+    return { width, height, colours };
   }, [Buffer.from(bytes).toString("base64"), points]);
 }
 const aPoint = (t) => [70 + 8 * t, 420 - 0.08 * (4000 - 50 * t)];

@@ -14,6 +14,7 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 
 
 import { launchChromium } from "./engines.mjs";
+import { readPicturesIn } from "./page_helpers.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const program = resolve(process.argv[2] ?? "build/dev/src/park-to-station");
@@ -31,17 +32,12 @@ test("the page's controls look as the desktop's, outside the glyphs", { skip: !e
     await page.mouse.move(1020, 615);  // no hover on any control
     await page.waitForTimeout(200);
     const shown = (await page.screenshot()).toString("base64");
+    await readPicturesIn(page);
     const result = await page.evaluate(async ([desktop, shown]) => {
       const pixelsOf = async (base64) => {
-        const image = new Image();
-        image.src = `data:image/png;base64,${base64}`;
-        await image.decode();
-        const canvas = document.createElement("canvas");
-        canvas.width = image.naturalWidth;
-        canvas.height = image.naturalHeight;
-        const context = canvas.getContext("2d");
-        context.drawImage(image, 0, 0);
-        return { width: canvas.width, height: canvas.height, data: context.getImageData(0, 0, canvas.width, canvas.height).data };
+        const { canvas } = await window.pictureContext(`data:image/png;base64,${base64}`);
+        return { width: canvas.width, height: canvas.height,
+                 data: canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data };
       };
       const a = await pixelsOf(desktop), b = await pixelsOf(shown);
       if (a.width !== b.width || a.height !== b.height) return { size: [a.width, a.height, b.width, b.height] };

@@ -17,6 +17,7 @@ import { chromium } from "playwright-core";
 import { startDisplay } from "./display.mjs";
 import { ENGINES, launchChromium } from "./engines.mjs";
 import { a1Run, lessonRunning, visibleChromium } from "./hidden_tab.mjs";
+import { readPicturesIn } from "./page_helpers.mjs";
 
 const pagePath = resolve(process.argv[2] ?? "build/web/park-to-station.html");
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -101,16 +102,10 @@ async function sameAs(page, name, { afterStepBack = false } = {}) {
 // Colours of the page as the browser shows it (a screenshot), at CSS pixels.
 async function screenPixels(page, points) {
   const png = (await page.screenshot()).toString("base64");
+  await readPicturesIn(page);
   return page.evaluate(async ([png, points]) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${png}`;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const ratio = image.width / window.innerWidth;
+    const context = await window.pictureContext(`data:image/png;base64,${png}`);
+    const ratio = context.canvas.width / window.innerWidth;
     return points.map(([x, y]) => [...context.getImageData(Math.floor(x * ratio), Math.floor(y * ratio), 1, 1).data.slice(0, 3)]);
   }, [png, points]);
 }

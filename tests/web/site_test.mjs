@@ -6,25 +6,14 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { createServer } from "node:net";
 import { resolve } from "node:path";
 
 
 import { launchChromium } from "./engines.mjs";
+import { freePort, readPicturesIn } from "./page_helpers.mjs";
 
 const site = resolve(process.argv[2] ?? "build/web/site");
 let browser;
-
-function freePort() {
-  return new Promise((resolvePort, reject) => {
-    const server = createServer();
-    server.on("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolvePort(port));
-    });
-  });
-}
 
 async function serve() {
   const port = await freePort();
@@ -100,18 +89,12 @@ test("the manifest names the lesson in Japanese, in the form's green, with the d
     assert.ok(manifest.icons.some((icon) => icon.sizes === "512x512"), "an icon for installers");
     for (const icon of icons) {
       const [width] = icon.sizes.split("x").map(Number);
+      await readPicturesIn(page);
       const found = await page.evaluate(async (src) => {
-        const image = new Image();
-        image.src = src;
-        await image.decode();
-        const canvas = document.createElement("canvas");
-        canvas.width = image.naturalWidth;
-        canvas.height = image.naturalHeight;
-        const context = canvas.getContext("2d");
-        context.drawImage(image, 0, 0);
-        const k = image.naturalWidth / 64;
-        return { width: image.naturalWidth, height: image.naturalHeight,
-                 frame: [...context.getImageData(Math.floor(3 * k), Math.floor(32 * k), 1, 1).data.slice(0, 3)] };
+        const context = await window.pictureContext(src);
+        const { width, height } = context.canvas;
+        const k = width / 64;
+        return { width, height, frame: [...context.getImageData(Math.floor(3 * k), Math.floor(32 * k), 1, 1).data.slice(0, 3)] };
       }, new URL(icon.src, href).href);
       assert.deepEqual([found.width, found.height], [width, width], icon.src);
       assert.deepEqual(found.frame, [0, 128, 0], `${icon.src}: the frame`);

@@ -3,11 +3,11 @@
 // lesson in the engine of iPads with it; `scale` is the screen's pixel ratio.
 import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
-import { createServer } from "node:net";
 
 import { Builder } from "selenium-webdriver";
 
 import { startDisplay } from "./display.mjs";
+import { freePort } from "./page_helpers.mjs";
 
 const MINIBROWSERS = ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
                       "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.0/MiniBrowser",
@@ -15,17 +15,6 @@ const MINIBROWSERS = ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
 
 export function findMiniBrowser() {
   return MINIBROWSERS.find((path) => existsSync(path)) ?? null;
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.on("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
 }
 
 async function waitUntilServing(url, driver, log) {

@@ -37,8 +37,7 @@ void RasterSurface::setDeviceScale(double deviceScale) {
     deviceScale_ = deviceScale;
     width_ = width;
     height_ = height;
-    pixelBytes_ = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-    pixels_.reset(new std::uint8_t[pixelBytes_]);
+    pixels_.reset(new std::uint8_t[pixelBytes()]);
     redrawKept();
 }
 
@@ -54,9 +53,10 @@ void RasterSurface::fill(std::uint32_t bgrColour) {
     // One pixel, then the filled part copied onto what follows it, doubling: a few large
     // copies instead of one per pixel (Cls fills a full-HD buffer).
     std::uint8_t* const pixels = pixels_.get();
+    const std::size_t bytes = pixelBytes();
     std::copy(rgba, rgba + 4, pixels);
-    for (std::size_t filled = 4; filled < pixelBytes_; filled *= 2)
-        std::copy_n(pixels, std::min(filled, pixelBytes_ - filled), pixels + filled);
+    for (std::size_t filled = 4; filled < bytes; filled *= 2)
+        std::copy_n(pixels, std::min(filled, bytes - filled), pixels + filled);
 }
 
 void RasterSurface::render(const Operation& operation) {

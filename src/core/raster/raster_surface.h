@@ -61,6 +61,7 @@ private:
     void rasterise(const Stroke& stroke);
     void fill(std::uint32_t bgrColour);
     void markDirty(const DeviceRect& area);
+    std::size_t pixelBytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
 
     int formWidth_, formHeight_;
     double deviceScale_;
@@ -68,7 +69,6 @@ private:
     // RGBA, width_ × height_; left uninitialised when allocated, since Cls writes every pixel
     // before anything reads one (a zero fill is a byte loop in WebAssembly).
     std::unique_ptr<std::uint8_t[]> pixels_;
-    std::size_t pixelBytes_ = 0;
     DeviceRect dirty_;
     TextPainter textPainter_;
 };

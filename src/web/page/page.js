@@ -651,7 +651,7 @@ const page = {
       this.textContext = this.textCanvas.getContext("2d", { willReadFrequently: true });
     }
     const canvas = this.textCanvas;
-    let context = this.textContext;
+    const context = this.textContext;
     const font = `${pixelSize}px ${FONT}`;
     context.font = font;
     const metrics = context.measureText(text);
@@ -661,8 +661,7 @@ const page = {
     if (canvas.width < width || canvas.height < height) {
       canvas.width = Math.max(canvas.width, width);
       canvas.height = Math.max(canvas.height, height);
-      context = this.textContext;
-      context.font = font;
+      context.font = font;  // a resize resets the context's state
     }
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, width, height);
