@@ -139,9 +139,8 @@ def scenario_sigint_in_nested_manual_wait(session):
     """Ctrl+C in the terminal (SIGINT) while a manual run waits inside another manual run's wait."""
     session.click("a2")
     wait_for(session, lambda shot: is_dark(gamen_pixel(shot, (70, 100))), 10, "the manual run's first dot")
-    for _ in range(5):
-        session.click("tugihe")
-    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 5), 10, "A's line to minute 5")
+    for minute in range(1, 6):
+        step_forward(session, lambda: session.click("tugihe"), minute, 10)
     # The nested run resets the graph and waits at its own minute 0.
     session.click("ab2")
     wait_for(session, lambda shot: not is_dark(gamen_pixel(shot, A_LINE[0][1])), 10, "the nested run's reset")
@@ -160,15 +159,32 @@ def scenario_nested_clicks(session):
     notice = "実行ボタンの押し重ねが上限"
     wait_until(lambda: check(session.process.poll() is None, "the program ended during the clicks")
                or notice in session.errors(), 120, "the notice of the nesting limit")
-    # The last click is served when the window answers a later request: the steps below
-    # come after every click in the X server's queue.
-    session.key(*["Right"] * 81)
-    # The 2,600 clicks past the limit are still being served: generous, for a loaded machine.
-    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 180, "A's whole line after 81 steps")
+    # The first step comes after every click in the X server's queue, and the 2,600 clicks past
+    # the limit may still be being served: generous, for a loaded machine.
+    step_forward(session, lambda: session.key("Right"), 1, 180)
+    for minute in range(2, 81):
+        step_forward(session, lambda: session.key("Right"), minute, 30)
+    modoru_waiting = control_pixels(session.screenshot(), "modoru")
+    # The 81st step ends the innermost run, and with it every run it was nested in: "←" is
+    # disabled, which is all a person sees of it.
+    session.key("Right")
+    wait_for(session, lambda shot: control_pixels(shot, "modoru") != modoru_waiting, 30, "the runs' end")
     check(session.process.poll() is None, "the program ended")
     check(session.errors().count(notice) == 1, f"the notice was not said once: {session.errors()!r}")
     session.click("end")
     expect_clean_exit(session)
+
+
+def step_forward(session, request, minute, timeout):
+    """One step request, then its effect on the graph before the next: requests do not
+    queue, so two that reach the run in one pump of its wait make one step."""
+    request()
+    wait_for(session, a_drawn_to(minute), timeout, f"A's line to minute {minute}")
+
+
+def control_pixels(shot, control):
+    x, y, width, height = CONTROLS[control]
+    return [shot.pixel(x + dx, y + dy) for dy in range(height) for dx in range(width)]
 
 
 def threads_of(pid):

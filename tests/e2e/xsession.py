@@ -286,10 +286,6 @@ class LessonSession:
         self.tool("xdotool", "windowsize", self.window, str(width), str(height))
         wait_until(lambda: self.geometry()[2:] == (width, height) or None, 10, f"the window at {width}x{height}")
 
-    def key(self, *keys):
-        """Key presses through XTEST, as the keyboard makes them, to the window with the focus."""
-        self.tool("xdotool", "key", "--delay", "50", *keys)
-
     def click_at(self, x, y):
         self.tool("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1")
 
