@@ -290,7 +290,8 @@ private slots:
         QVERIFY(sheet.read(5) == "%PDF-");
     }
 
-    // Saved through the menu's dialog: the PNG holds the picture of the moment it was asked for.
+    // Saved through the menu's dialog: the PNG holds the picture of the moment 保存 is
+    // pressed, not of the moment the dialog opened.
     void saveWritesThePicture() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -299,11 +300,13 @@ private slots:
         tickAllIndicators(f.form);
         LessonFixture::click(f.form.ui().abus1);
         lesson::GraphPicture& picture = graphPicture(f.form);
-        const QImage shown = picture.picture();
+        const QImage whenOpened = picture.picture();
         picture.saveAction().trigger();
         QFileDialog* dialog = picture.fileDialog();
         QVERIFY(dialog && dialog->isVisible());
         LessonFixture::click(f.form.ui().syoki);  // the graph changes while the dialog is open
+        const QImage shown = picture.picture();
+        QVERIFY(shown != whenOpened);
         const QString path = folder.filePath("graph.png");
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");  // as its Save button does
