@@ -25,6 +25,8 @@
 
 #include "core/runs/start_options.h"
 
+#include <sys/stat.h>
+
 using namespace lesson::testing;
 
 namespace {
@@ -323,12 +325,14 @@ private slots:
         QTest::addColumn<QString>("place");  // relative to a scratch folder, or absolute
         QTest::newRow("folder that does not exist") << "missing/graph.png";
         QTest::newRow("a folder in the way") << "taken.png";
+        QTest::newRow("a named pipe in the way") << "pipe.png";
         QTest::newRow("the kernel's process file system") << "/proc/park-to-station-graph.png";
     }
     void unwritablePlaceShowsAMessage() {
         QFETCH(QString, place);
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir("taken.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("pipe.png")).constData(), 0600), 0);
         const QStringList before = entries(folder.path());
         const QString path = QDir::isAbsolutePath(place) ? place : folder.filePath(place);
 
@@ -343,6 +347,8 @@ private slots:
         QCOMPARE(entries(folder.path()), before);
         if (place.startsWith('/')) QVERIFY(!QFileInfo::exists(path));
         QVERIFY(QFileInfo(folder.filePath("taken.png")).isDir());
+        struct stat pipe {};
+        QVERIFY(::stat(QFile::encodeName(folder.filePath("pipe.png")).constData(), &pipe) == 0 && S_ISFIFO(pipe.st_mode));
     }
 
     // Under a Japanese locale Qt's own texts are Japanese too: the file dialog's buttons and
