@@ -91,7 +91,7 @@ private slots:
         QTest::newRow("a named pipe") << "fifo" << "名前付きパイプ";
         QTest::newRow("a folder") << "folder" << "フォルダー";
         QTest::newRow("a socket") << "socket" << "ソケット";
-        // Device nodes need root; as /dev/null and /dev/full, but made in a scratch folder.
+        // As /dev/null and /dev/full, made in a scratch folder where root can make them.
         QTest::newRow("a device as /dev/null") << "device 1,3" << "装置を表す特別なファイル";
         QTest::newRow("a device as /dev/full") << "device 1,7" << "装置を表す特別なファイル";
     }
@@ -99,10 +99,13 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, named);
         QTemporaryDir scratch;
-        const QString path = scratch.filePath("sheet.pdf");
+        QString path = scratch.filePath("sheet.pdf");
         if (!makeNode(kind, path)) {
-            if (kind.startsWith("device")) QSKIP("making a device node needs root");
-            QFAIL(qPrintable("cannot make " + kind + ": " + QString::fromLocal8Bit(std::strerror(errno))));
+            // Without root, the system's own device: a user cannot replace it, so a failed
+            // refusal would harm nothing (as root it would replace the node).
+            if (!kind.startsWith("device") || ::getuid() == 0)
+                QFAIL(qPrintable("cannot make " + kind + ": " + QString::fromLocal8Bit(std::strerror(errno))));
+            path = kind == "device 1,3" ? "/dev/null" : "/dev/full";
         }
         QProcess program;
         program.start(PTS_PROGRAM, QStringList(scene) << "--worksheet" << path);
@@ -113,8 +116,9 @@ private slots:
         QVERIFY2(error.contains("ワークシート " + path + " を書き出せませんでした") && error.contains("同じ名前の" + named + "があり"),
                  qPrintable(error));
         QCOMPARE(kindOf(path), kind);
-        QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList{"sheet.pdf"});
+        const QStringList left =
+            QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(left, path.startsWith(scratch.path()) ? QStringList{"sheet.pdf"} : QStringList{});
     }
 
     // Under a file-size limit (ulimit -f 64, in KB) smaller than the sheet: refused with the
