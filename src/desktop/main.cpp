@@ -93,7 +93,7 @@ int main(int argc, char* argv[]) {
 
     // The values of the lesson's own options, too, are judged before a display is needed.
     const auto prepared = lesson::preparedStartFrom(early.parser);
-    if (!prepared) return 1;
+    if (!prepared || !lesson::worksheetNameReadsBack(argc, argv)) return 1;
     lesson::needNoDisplayForWorksheet(argc, argv);
     lesson::DisplayOpening displayOpening(arguments);
     QApplication app(argc, argv);
@@ -123,5 +123,10 @@ int main(int argc, char* argv[]) {
         else
             window.show();
     }
-    return lesson::runPrepared(window, *prepared);
+    const int status = lesson::runPrepared(window, *prepared);
+    // The lesson has ended, its worksheet written: a signal now (a logout racing the end) is
+    // held back until the process is gone, instead of killing it on its way out with the
+    // handlers taken down below.
+    lesson::holdTerminationSignals();
+    return status;
 }

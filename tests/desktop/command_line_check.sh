@@ -74,6 +74,15 @@ run --worksheet /nonexistent/folder/sheet.pdf; status=$?
 [[ $status -eq 1 ]] || fail "--worksheet into a missing folder: exit status $status, expected 1"
 grep -q "ワークシート /nonexistent/folder/sheet.pdf を書き出せませんでした" "$scratch/err" ||
   fail "--worksheet into a missing folder: no message: $(cat "$scratch/err")"
+# A file name that is not UTF-8 (Latin-1 "café") is refused, never written under another name;
+# the same name in UTF-8 is written under exactly that name.
+mkdir "$scratch/names"
+check_refused "is not valid UTF-8" --worksheet "$scratch/names/$(printf 'caf\xe9.pdf')"
+grep -q "UTF-8 として読めない文字があります" "$scratch/err" || fail "non-UTF-8 name: no Japanese message: $(cat "$scratch/err")"
+[[ -z $(ls -A "$scratch/names") ]] || fail "--worksheet with a name not in UTF-8 wrote: $(ls -b "$scratch/names")"
+run --worksheet "$scratch/names/café.pdf"; status=$?
+[[ $status -eq 0 && $(ls -A "$scratch/names") == "café.pdf" ]] ||
+  fail "--worksheet café.pdf: status $status, wrote: $(ls -b "$scratch/names")"
 
 # Qt's own options are no fault of ours.
 run -platform offscreen --version; status=$?

@@ -358,6 +358,40 @@ def scenario_save_graph_unwritable(session):
     expect_clean_exit(session)
 
 
+PRINT_DIALOG = "ワークシートを印刷"
+
+
+def scenario_print_after_run(session):
+    """Ctrl+P early in an automatic run of A, the dialog's print to file taken once the run
+    has ended: the sheet's graph is the whole run, as the window shows it when 印刷 is pressed."""
+    home = session.program_env["HOME"]
+    start_run_of_a(session, speed="60")
+    session.key("ctrl+p")
+    dialog = wait_until(lambda: session.find_windows(PRINT_DIALOG), 10, "the print dialog")[0]
+    # Beside the window, so that the run's end can be seen.
+    session.tool("xdotool", "windowmove", "--sync", dialog, str(CLIENT_SIZE[0] + 10), "0")
+    wait_for_run_end(session, [A_LAST_SEGMENT_MIDDLE], 60, "the run of A")
+    session.tool("xdotool", "windowfocus", "--sync", dialog)
+    session.tool("xdotool", "key", "Return")
+    wait_until(lambda: not session.find_windows(PRINT_DIALOG), 10, "the dialog to close")
+    # Qt's dialog proposes the document's name in the home folder.
+    def whole_sheets():
+        sheets = list(pathlib.Path(home).glob("*.pdf"))
+        return sheets if sheets and all(path.read_bytes().rstrip().endswith(b"%%EOF") for path in sheets) else None
+    sheets = wait_until(whole_sheets, 10, "the printed sheet")
+    check(len(sheets) == 1, f"printed {sheets}")
+    with tempfile.TemporaryDirectory() as images:
+        subprocess.run(["pdfimages", "-png", str(sheets[0]), os.path.join(images, "graph")], check=True)
+        with open(os.path.join(images, "graph-000.png"), "rb") as png:
+            graph = ppm_of(png.read())
+    sheets[0].unlink()
+    # The sheet's graph is gamen at 4 pixels per form pixel.
+    x, y = A_LAST_SEGMENT_MIDDLE
+    check(is_dark(graph.pixel(4 * x + 2, 4 * y + 2)), "the sheet does not show the run's last minute")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 def a_point(t):
     """A's line at minute t, in gamen's pixels."""
     return (70 + 8 * t, 100 + 4 * t)
@@ -530,6 +564,7 @@ SCENARIOS = {
     "copy-graph-menu-open": (scenario_copy_graph_menu_open, {}),
     "save-graph": (scenario_save_graph, {}),
     "save-graph-unwritable": (scenario_save_graph_unwritable, {}),
+    "print-after-run": (scenario_print_after_run, {"screen": "1920x1080"}),
 }
 
 

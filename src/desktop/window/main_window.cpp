@@ -124,6 +124,13 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
 
 }  // namespace
 
+QWidget* Form1::makeLike(const QWidget& control, QWidget* container) {
+    const QByteArray name = control.objectName().toLatin1();
+    for (const layout::Control& row : layout::controls())
+        if (name == row.name) return makeControl(row, container);
+    return nullptr;
+}
+
 Form1::Form1(Platform& platform) : lesson_(*this, platform) {
     setObjectName(QStringLiteral("Form1"));
     buildFromLayout();

@@ -121,6 +121,10 @@ public:
     // holds the form, else at the largest scale that fits, so that every control is on screen.
     void fitToAvailableScreen();
     void toggleFullScreen();
+    // gamen as this window shows it at `scale` (form pixels × scale, in device pixels): the
+    // drawing, the line controls and the controls over them, each drawn at that scale,
+    // whatever the window's own size. For a printed page; the screen is left as it is.
+    QImage gamenAt(double scale);
 
     // The Click of `end`, and closing the window: the lesson ends (every wait returns at
     // once, every run returns at its next check), the window closes, the main loop returns 0.
@@ -148,7 +152,12 @@ private:
     };
     void place(QWidget* control, QWidget* container, const QRect& formRect, const QString& caption, CaptionFit fit);
     QRect shownRect(const Placement& placement) const;  // in its container, at the current scale
+    QRect shownRect(const Placement& placement, const FormScale& scale) const;
     void showAtScale(const Placement& placement);
+    // Geometry and font of `placement` at `scale`, given to `control` (itself or a stand-in).
+    void showAt(const Placement& placement, QWidget& control, const FormScale& scale) const;
+    // A new control made from the layout row of `control`, in `container`.
+    static QWidget* makeLike(const QWidget& control, QWidget* container);
     QPoint formOrigin(const QWidget* container) const;  // the container's top-left in the form
     void applyScale(const FormScale& scale);
 

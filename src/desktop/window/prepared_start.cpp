@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -65,6 +66,24 @@ std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser)
     return start;
 }
 
+bool worksheetNameReadsBack(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const char* name = nullptr;
+        if (std::strcmp(argv[i], "--worksheet") == 0 && i + 1 < argc)
+            name = argv[i + 1];
+        else if (std::strncmp(argv[i], "--worksheet=", 12) == 0)
+            name = argv[i] + 12;
+        if (!name) continue;
+        const QByteArray bytes(name);
+        if (QFile::encodeName(QFile::decodeName(bytes)) == bytes) continue;
+        complain(QStringLiteral("--worksheet: the file name '%1' is not valid UTF-8; give it in UTF-8.\n"
+                                "--worksheet のファイル名「%1」に UTF-8 として読めない文字があります。UTF-8 の名前を指定してください。")
+                     .arg(QString::fromUtf8(bytes.toPercentEncoding("/._-~+,=:@"))));
+        return false;
+    }
+    return true;
+}
+
 void needNoDisplayForWorksheet(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--worksheet") == 0 || std::strncmp(argv[i], "--worksheet=", 12) == 0) {
@@ -79,25 +98,34 @@ int runPrepared(Form1& window, const PreparedStart& start) {
         QTimer::singleShot(0, &window, [&window, &start] { window.lesson().prepare(start.options); });
         return QCoreApplication::exec();
     }
-    int status = 0;
+    // Not written until it is: a signal or a closed window before the scene stands ends the
+    // program without a sheet, and that is no success.
+    bool written = false;
+    bool failed = false;
     StartOptions options = start.options;
     // The sheet shows where an automatic run ends: no need to watch it get there.
     if (options.run && options.run->pace == Pace::Automatic) options.speed = 0;
+    const QString path = QDir::toNativeSeparators(start.worksheet);
     QTimer::singleShot(0, &window, [&] {
         window.lesson().prepare(options, [&] {
-            const QString reason = writeWorksheetPdf(worksheetGraph(*window.ui().gamen), start.worksheet);
-            if (!reason.isEmpty()) {
-                const QString path = QDir::toNativeSeparators(start.worksheet);
-                std::fprintf(stderr, "%s: cannot write the worksheet %s: %s\nワークシート %s を書き出せませんでした：%s\n",
-                             qPrintable(QCoreApplication::applicationName()), qPrintable(path), qPrintable(reason),
-                             qPrintable(path), qPrintable(reason));
-                status = 1;
+            const QString reason = writeWorksheetPdf(worksheetGraph(window), start.worksheet);
+            if (reason.isEmpty()) {
+                written = true;
+            } else {
+                std::fprintf(stderr, "%s: cannot write the worksheet %s\nワークシート %s を書き出せませんでした：%s\n",
+                             qPrintable(QCoreApplication::applicationName()), qPrintable(path), qPrintable(path),
+                             qPrintable(reason));
+                failed = true;
             }
             window.endProgram();
         });
     });
     QCoreApplication::exec();
-    return status;
+    if (written) return 0;
+    if (!failed)
+        std::fprintf(stderr, "%s: ended before the worksheet %s was written\nワークシート %s を書き出す前に終了しました。\n",
+                     qPrintable(QCoreApplication::applicationName()), qPrintable(path), qPrintable(path));
+    return 1;
 }
 
 }  // namespace lesson

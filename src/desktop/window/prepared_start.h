@@ -24,6 +24,10 @@ void addPreparedStartOptions(QCommandLineParser& parser);
 // The options given, or nothing, with a message on standard error, when one is refused.
 std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser);
 
+// False, with a message on standard error, when the file name given to --worksheet is not
+// valid in the system's encoding (UTF-8): Qt would read it as another name and write that.
+bool worksheetNameReadsBack(int argc, char* argv[]);
+
 // --worksheet needs no display: called before the application object, it picks Qt's
 // offscreen platform for it (unless a platform is named).
 void needNoDisplayForWorksheet(int argc, char* argv[]);

@@ -2,30 +2,19 @@
 
 #include "core/form/layout.h"
 #include "desktop/look/look.h"
-#include "desktop/seam/surface.h"
+#include "desktop/window/file_writing.h"
+#include "desktop/window/main_window.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <cstring>
 
 namespace lesson {
 
-QImage worksheetGraph(Surface& gamen) {
-    QImage graph = gamen.pictureAt(worksheetGraphScale);
-    // The value boxes and "(分)" lie over the drawing as child widgets: drawn at their place,
-    // enlarged from the window's scale to the sheet's.
-    QPainter painter(&graph);
-    const qreal applied = painter.deviceTransform().m11();
-    painter.scale(worksheetGraphScale / applied / gamen.scale(), worksheetGraphScale / applied / gamen.scale());
-    for (QWidget* child : gamen.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isVisibleTo(&gamen) || !gamen.rect().intersects(child->geometry())) continue;
-        child->render(&painter, child->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    }
-    return graph;
-}
+QImage worksheetGraph(Form1& window) { return window.gamenAt(worksheetGraphScale); }
 
 namespace {
 
@@ -108,22 +97,26 @@ bool paintWorksheet(QPagedPaintDevice& device, const QImage& graph) {
     return painter.end();
 }
 
-QString writeWorksheetPdf(const QImage& graph, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+QByteArray worksheetPdf(const QImage& graph) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         writer.setResolution(600);
         writer.setTitle(captionOf("Label6") + qs(u"　ワークシート"));
         writer.setCreator(QStringLiteral("park-to-station"));
-        if (!paintWorksheet(writer, graph)) {
-            file.cancelWriting();
-            return QStringLiteral("the PDF could not be drawn");
-        }
+        if (!paintWorksheet(writer, graph)) return {};
     }
-    if (!file.commit()) return file.errorString();
-    return {};
+    return pdf;
+}
+
+QString writeWorksheetPdf(const QImage& graph, const QString& path) {
+    // Made whole in memory first, so that a fault of the drawing is not taken for one of the disk.
+    const QByteArray pdf = worksheetPdf(graph);
+    if (pdf.isEmpty()) return QStringLiteral("ワークシートを PDF にできませんでした");
+    return writeWholeFile(pdf, path);
 }
 
 }  // namespace lesson
