@@ -127,7 +127,11 @@ const page = {
     switch (kind) {
       case "label":
         outer = document.createElement(this.captions.has(c.name) ? "label" : "div");
-        if (this.captions.has(c.name)) outer.htmlFor = this.captions.get(c.name);
+        if (this.captions.has(c.name)) {
+          outer.htmlFor = this.captions.get(c.name);
+          outer.style.setProperty("--width", `${c.width}px`);
+          outer.style.setProperty("--height", `${c.height}px`);
+        }
         outer.textContent = c.caption;
         break;
       case "textbox":
@@ -168,6 +172,7 @@ const page = {
         break;
       case "combo":
         outer = document.createElement("div");
+        outer.style.setProperty("--width", `${c.width}px`);
         input = this.buildCombo(outer, c);
         break;
       case "picture": {
@@ -378,10 +383,15 @@ const page = {
     option.id = `${this.combo.list.id}-${this.combo.list.children.length}`;
     option.setAttribute("role", "option");
     option.textContent = text;
+    // A pick by touch leaves the focus where it was: on the field, the on-screen keyboard
+    // would come up after every pick.
+    let pointer = "";
+    option.addEventListener("pointerdown", (event) => { pointer = event.pointerType; });
     option.addEventListener("click", () => {
       this.writeValue("Combo1", text);
       this.showList(false);
-      this.combo.field.focus();
+      if (pointer !== "touch" && pointer !== "pen") this.combo.field.focus();
+      pointer = "";
     });
     this.combo.list.appendChild(option);
   },
@@ -909,6 +919,9 @@ const page = {
   },
   loaded() {
     this.fitCaptions();
+    // Check boxes' captions take a finger's square once they are fitted: the fit measures
+    // the caption's own box.
+    for (const caption of this.stage.querySelectorAll(":scope > label.label")) caption.classList.add("finger");
     this.present();
     this.buildGraphMenu();
     this.buildGraphTools();
