@@ -816,6 +816,73 @@ describe("a teacher's kit", () => {
     }
   });
 
+  // A refused value is quoted, a long one in part: the notice stays inside the window and
+  // closes with Escape (33 KB of a value made it 7,500 pixels high, its 閉じる out of reach).
+  for (const [name, link, quoted] of [
+    ["a long value", `#run=${"x".repeat(33000)}`, `「${"x".repeat(60)}…」`],
+    ["a long setting's name", `#${"y".repeat(33000)}=1`, `「${"y".repeat(60)}…」`],
+    ["a long value in Japanese, cut between characters", `#show=${"%E3%81%82".repeat(4000)}`, `「${"あ".repeat(60)}…」`],
+    ["a value of 60 characters, whole", `#run=${"z".repeat(60)}`, `「${"z".repeat(60)}」`],
+  ]) {
+    test(`a refused link with ${name} gives a notice inside the window`, async () => {
+      const page = await openLesson({ link, height: 500 });
+      assert.ok((await page.textContent("#link-notice-text")).includes(quoted), await page.textContent("#link-notice-text"));
+      const [notice, closer, viewport] = await page.evaluate(() => [
+        document.getElementById("link-notice").getBoundingClientRect().toJSON(),
+        document.getElementById("link-notice-close").getBoundingClientRect().toJSON(),
+        [innerWidth, innerHeight]]);
+      for (const [what, box] of [["the notice", notice], ["閉じる", closer]])
+        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= viewport[0] && box.bottom <= viewport[1],
+                  `${what} ${JSON.stringify(box)} inside ${viewport}`);
+      assert.ok(closer.height >= 24, `閉じる is ${closer.height} CSS px high`);
+      await page.keyboard.press("Escape");
+      assert.equal(await page.isVisible("#link-notice"), false, "Escape closes it");
+      assert.equal(await text1(page), "0");
+      await close(page);
+    });
+  }
+
+  // The address bar's fragment changed in the same tab (a link pasted there, Back): the lesson
+  // starts on that scene as if the link had been opened, whatever it was doing, and the run
+  // it was in neither goes on nor draws, and is let go.
+  for (const [name, link, before] of [
+    ["waiting in a manual run", "#run=a2&minute=30", (page) => waitForMinute(page, 30)],
+    ["in an automatic run's pause", "#speed=40&run=bus1", (page) => waitForMinute(page, 5)],
+    ["ended by 終  了", "", async (page) => {
+      await page.click("#end");
+      await page.waitForFunction(() => document.body.dataset.state === "ended");
+    }],
+    ["showing a refused link's notice", "#minute=90", (page) => page.waitForSelector("#link-notice:not([hidden])")],
+  ]) {
+    test(`a scene link opened in the same tab starts that scene, the lesson ${name}`, async () => {
+      const scene = "#show=iti,jikan&run=ab2&minute=12";
+      const fresh = await openLesson({ link: scene });
+      await waitForMinute(fresh, 12);
+      const page = await openLesson({ link });
+      await before(page);
+      await page.evaluate(() => { window.before = new WeakRef(Module); });
+      await page.evaluate((scene) => { location.hash = scene; }, scene);
+      await page.waitForFunction(() => document.body.dataset.state === "running" && Module.page.scene.endsWith("minute=12"));
+      assert.equal(await text1(page), " 12");
+      assert.equal(await picture(page), await picture(fresh), "the scene's graph");
+      for (const box of ["iti", "atai2", "jikan", "atai"])
+        assert.equal(await page.isChecked(`#${box}`), ["iti", "jikan"].includes(box), box);
+      assert.equal(await page.inputValue("#Combo1"), "100", "the speed of a fresh start");
+      for (const id of ["#link-notice", "#ended", "#failed"]) assert.equal(await page.isVisible(id), false, id);
+      assert.equal(await page.locator("#a1").count(), 1, "one set of controls");
+      for (const lesson of [page, fresh]) {
+        await lesson.keyboard.press("ArrowRight");
+        await waitForMinute(lesson, 13);
+      }
+      assert.equal(await picture(page), await picture(fresh), "a step goes on from the scene alone");
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send("HeapProfiler.collectGarbage");
+      assert.equal(await page.evaluate(() => window.before.deref() === undefined), true, "the old instance is let go");
+      await close(page);
+      await close(fresh);
+    });
+  }
+
   test("PageDown and PageUp step like Right and Left, also with the speed list open", async () => {
     const page = await openLesson({ link: "#run=ab2&minute=3" });
     await waitForMinute(page, 3);
@@ -879,14 +946,33 @@ describe("a teacher's kit", () => {
       assert.match(text, /時間 x（分）\s+0\s+10\s+20\s+30\s+40\s+50\s+60\s+70\s+80\n/);
       for (const who of ["Ａさん", "Ｂさん", "バス"]) assert.match(text, new RegExp(`${who}\\s+式`));
       assert.equal((text.match(/\f/g) || []).length, 1, "one page");
-      // gamen's canvas is on the page whole: its pixels, at the window's resolution.
+      // gamen's picture is on the page whole, drawn afresh at 300 dpi over its 180 mm (the
+      // screen's 801 pixels would print at 113 dpi, stair-stepped).
       const images = execFileSync("pdfimages", ["-list", path], { encoding: "utf8" }).trim().split("\n").slice(2);
       assert.equal(images.length, 1);
-      const [, , , width, height] = images[0].trim().split(/\s+/);
-      assert.deepEqual([Number(width), Number(height)], [801, 481]);
+      const [, , , width, height, , , , , , , , xppi] = images[0].trim().split(/\s+/);
+      assert.deepEqual([Number(width), Number(height)], [2126, 1277]);
+      assert.equal(Number(xppi), 300);
+      // The printed picture shows the scene: minute 12's segment of A in ink, cell in the back.
+      await readPicturesIn(page);
+      execFileSync("pdfimages", ["-png", path, join(scratch, "graph")]);
+      const png = readFileSync(join(scratch, "graph-000.png")).toString("base64");
+      const [ink, back] = await page.evaluate(async ([png, points]) => {
+        const context = await window.pictureContext(`data:image/png;base64,${png}`);
+        const k = context.canvas.width / 801;
+        return points.map(([x, y]) => [...context.getImageData(Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * k), 1, 1).data.slice(0, 3)]);
+      }, [png, [aPoint(11.5), [110, 300]]]);
+      assert.deepEqual(ink, INK);
+      assert.deepEqual(back, BACK);
     } finally {
       rmSync(scratch, { recursive: true, force: true });
     }
+    // The screen's picture is as it was, and the run goes on drawing on it.
+    assert.equal(await page.locator("#gamen canvas").count(), 1);
+    assert.equal(await page.$eval("#gamen canvas", (c) => c.width), 801);
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 13);
+    assert.deepEqual(await pixel(page, ...aPoint(12.5)), INK, "minute 13's segment");
     await close(page);
   });
 });
