@@ -607,6 +607,11 @@ describe("keys in a visible browser", { skip: !hasTool("Xvfb") || !hasTool("xdot
   });
 });
 
+async function centreOf(page, selector) {
+  const r = await page.locator(selector).boundingBox();
+  return [r.x + r.width / 2, r.y + r.height / 2];
+}
+
 function hasTool(name) {
   try {
     execFileSync("sh", ["-c", `command -v ${name}`], { stdio: "ignore" });
@@ -669,9 +674,9 @@ describe("every pupil", () => {
   });
 
   // An iPad both ways round and a Chromebook: the 24 × 24 CSS pixels around a check box are
-  // its target, to its corners, and taps at their edges and on its caption toggle it and no
-  // other. (Chromium moves a tap near a corner between two boxes to the one it thinks likelier;
-  // Safari does not; the corners are checked with the pointer.)
+  // its target, to its corners, and taps at their edges and corners and on its caption toggle
+  // it and no other. (Chromium moves a tap near a corner between two boxes to the one it
+  // thinks likelier: upright, it took 6 of these taps to a neighbour.)
   for (const [width, height, scale] of [[1024, 768, 2], [768, 1024, 2], [1366, 768, 1.25]]) {
     test(`${width} × ${height} at ${scale}: taps around a check box and on its caption toggle it`, async () => {
       const page = await openLesson({ width, height, scale, touch: true });
@@ -689,7 +694,8 @@ describe("every pupil", () => {
           expected = !expected;
           assert.deepEqual(await ticked(), expected ? [box] : [], `${box}, clicked at ${dx}, ${dy}`);
         }
-        for (const [dx, dy] of [[-11.5, 0], [0, -11.5], [11.5, 0], [0, 11.5]]) {
+        for (const [dx, dy] of [[-11.5, -11.5], [11.5, -11.5], [11.5, 11.5], [-11.5, 11.5],
+                                [-11.5, 0], [0, -11.5], [11.5, 0], [0, 11.5]]) {
           await page.touchscreen.tap(x + dx, y + dy);
           expected = !expected;
           assert.deepEqual(await ticked(), expected ? [box] : [], `${box}, tapped at ${dx}, ${dy}`);
@@ -727,6 +733,77 @@ describe("every pupil", () => {
       await close(page);
     });
   }
+
+  // Every control answers in a square of at least 24 × 24 CSS pixels (to within the pixel
+  // that the probes' grid leaves), found by asking the page what lies under each point: the
+  // captions of the check boxes, the speed box's field and arrow, the full-screen control.
+  // The speed list's items and the graph menu's entries, one above the other, are as high.
+  for (const [width, height] of [[768, 1024], [1024, 768]]) {
+    test(`${width} × ${height} at 2: every control is a 24 × 24 target`, async () => {
+      const page = await openLesson({ width, height, scale: 2, touch: true });
+      const largest = await page.evaluate(() => {
+        // What a tap at a point works: a caption its check box, the speed box's layer its field.
+        const works = (x, y) => {
+          const e = document.elementFromPoint(x, y);
+          if (!e) return null;
+          if (e.closest("#fullscreen")) return "fullscreen";
+          if (e.classList.contains("arrow")) return "arrow";
+          if (e.classList.contains("combo") || e.id === "Combo1") return "Combo1";
+          if (e.closest("label")) return e.closest("label").control?.id ?? null;
+          return e.closest("[id]")?.id ?? null;
+        };
+        const sides = {};
+        for (const [name, selector] of [["Label7", "#Label7"], ["Label19", "#Label19"], ["Label9", "#Label9"],
+                                        ["Label10", "#Label10"], ["iti", "#iti"], ["atai", "#atai"],
+                                        ["Combo1", "#Combo1"], ["arrow", "#Combo1 ~ .arrow"], ["fullscreen", "#fullscreen"]]) {
+          const element = document.querySelector(selector);
+          const r = element.getBoundingClientRect();
+          const goal = element.closest("label")?.control?.id ?? (name === "arrow" || name === "fullscreen" ? name : element.id);
+          // The largest square of points 1 px apart, around the control, that all work it.
+          const x0 = Math.floor(r.left) - 30, y0 = Math.floor(r.top) - 30;
+          const columns = Math.ceil(r.width) + 60, rows = Math.ceil(r.height) + 60;
+          const square = new Array(columns + 1).fill(0);
+          let best = 0;
+          for (let j = 0; j < rows; ++j) {
+            let diagonal = 0;
+            for (let i = 0; i < columns; ++i) {
+              const above = square[i + 1];
+              square[i + 1] = works(x0 + i + 0.5, y0 + j + 0.5) === goal ? 1 + Math.min(square[i], above, diagonal) : 0;
+              diagonal = above;
+              best = Math.max(best, square[i + 1]);
+            }
+          }
+          sides[name] = best;
+        }
+        return sides;
+      });
+      for (const [name, side] of Object.entries(largest)) assert.ok(side >= 24, `${name}: a square of ${side} CSS px`);
+
+      await page.touchscreen.tap(...(await centreOf(page, "#Combo1 ~ .arrow")));
+      const items = await page.$$eval("[role=option]", (options) => options.map((o) => o.getBoundingClientRect().height));
+      assert.ok(items.every((h) => h >= 24), `the speed list's items are ${items} CSS px high`);
+      await page.touchscreen.tap(...(await centreOf(page, "[role=option]:last-child")));
+      await page.click("#gamen", { button: "right", position: { x: 300, y: 200 } });
+      const entries = await page.$$eval("#graph-menu [role=menuitem]", (items) => items.map((i) => i.getBoundingClientRect().height));
+      assert.ok(entries.every((h) => h >= 24), `the graph menu's entries are ${entries} CSS px high`);
+      await close(page);
+    });
+  }
+
+  test("a speed picked by touch leaves the focus, so no on-screen keyboard comes up; a click focuses the box", async () => {
+    const page = await openLesson({ width: 768, height: 1024, scale: 2, touch: true });
+    const focused = () => page.evaluate(() => document.activeElement?.id ?? "");
+    await page.touchscreen.tap(...(await centreOf(page, "#Combo1 ~ .arrow")));
+    await page.touchscreen.tap(...(await centreOf(page, "[role=option]:last-child")));
+    assert.equal(await page.inputValue("#Combo1"), "250");
+    assert.ok(!(await page.isVisible("[role=listbox]")));
+    assert.notEqual(await focused(), "Combo1", "a tap");
+    await page.click("#Combo1 ~ .arrow");
+    await page.click("[role=option]:first-child");
+    assert.equal(await page.inputValue("#Combo1"), "10");
+    assert.equal(await focused(), "Combo1", "a click");
+    await close(page);
+  });
 
   test("captions are not selectable and only the speed box asks for the on-screen keyboard", async () => {
     const page = await openLesson({ width: 1024, height: 768, scale: 2, touch: true });
