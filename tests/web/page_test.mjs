@@ -940,7 +940,7 @@ describe("a teacher's kit", () => {
       await page.evaluate(() => { window.before = new WeakRef(Module); });
       await page.evaluate((scene) => { location.hash = scene; }, scene);
       await page.waitForFunction(() => document.body.dataset.state === "running" && Module.page.scene.endsWith("minute=12"));
-      assert.equal(await text1(page), " 12");
+      await waitForMinute(page, 12);
       assert.equal(await picture(page), await picture(fresh), "the scene's graph");
       for (const box of ["iti", "atai2", "jikan", "atai"])
         assert.equal(await page.isChecked(`#${box}`), ["iti", "jikan"].includes(box), box);
