@@ -152,7 +152,7 @@ OptionRefusal quotedInPart(OptionRefusal refusal) {
         if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;
         if (characters++ == quotedCharacters) {
             value.resize(i);
-            value += "\xE2\x80\xA6";  // …
+            value += "…";
             break;
         }
     }
