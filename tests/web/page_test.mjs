@@ -1052,6 +1052,26 @@ describe("a teacher's kit", () => {
     assert.deepEqual(await pixel(page, ...aPoint(12.5)), INK, "minute 13's segment");
     await close(page);
   });
+
+  // The print's picture is drawn while the run sleeps in a pause: the run wakes as it would
+  // have and draws on to its end.
+  test("a print during an automatic run's pause leaves the run going", async (t) => {
+    try { execFileSync("sh", ["-c", "command -v pdfimages"]); } catch { return t.skip("needs poppler-utils"); }
+    const page = await openLesson({ link: "#speed=60&run=a1" });
+    await waitForMinute(page, 10);
+    const scratch = mkdtempSync(join(tmpdir(), "worksheet-"));
+    try {
+      const path = join(scratch, "sheet.pdf");
+      await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
+      const [image] = execFileSync("pdfimages", ["-list", path], { encoding: "utf8" }).trim().split("\n").slice(2);
+      assert.equal(image.trim().split(/\s+/)[3], "2126");
+    } finally {
+      rmSync(scratch, { recursive: true, force: true });
+    }
+    await waitForMinute(page, 80, 20000);
+    for (const minute of [10.5, 40.5, 79.5]) assert.deepEqual(await pixel(page, ...aPoint(minute)), INK, `minute ${minute}`);
+    await close(page);
+  });
 });
 
 describe("pace", () => {
