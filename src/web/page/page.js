@@ -894,7 +894,9 @@ const page = {
     console.error("park-to-station:", detail);
     if (state === "loading" && this.starts < STARTS) {
       this.clearStage();
-      setTimeout(() => this.start(), 0);
+      // Unless a scene link has started the module afresh in the meantime.
+      const generation = this.generation;
+      setTimeout(() => { if (generation === this.generation) this.start(); }, 0);
       return;
     }
     this.over = true;
