@@ -114,8 +114,16 @@ EM_JS(char*, pts_link_fragment, (), {
     return buffer;
 });
 EM_JS(void, pts_show_notice, (const char16_t* text, int bytes), { Module.page.showNotice(UTF16ToString(text, bytes)); });
-EM_JS(void, pts_copy_scene_link, (const char* fragment), { Module.page.copySceneLink(UTF8ToString(fragment)); });
+// The link fragment of the scene shown, kept up to date: the page copies the link in the tap's
+// own handler, since WebKit writes the clipboard only there.
+EM_JS(void, pts_set_scene, (const char* fragment), { Module.page.setScene(UTF8ToString(fragment)); });
 EM_JS(void, pts_ended, (), { Module.page.ended(); });
+EM_JS(void, pts_print_picture, (const std::uint8_t* pixels, int width, int height), {
+    Module.page.keepPrintPicture(HEAPU8, pixels, width, height);
+});
+
+// The window whose gamen the page prints; there is one, for the life of main's.
+WebWindow* printedWindow = nullptr;
 
 int bytes(std::u16string_view text) { return static_cast<int>(text.size() * sizeof(char16_t)); }
 
@@ -131,15 +139,59 @@ void paintText(RasterSurface& surface, const RasterSurface::PrintedText& text) {
 
 const layout::Control& gamenRow() { return layout::control("gamen"); }
 
+// A link can carry kilobytes: the notice quotes that many characters of a refused value and
+// an ellipsis, so that it stays a notice the pupil can read and close.
+constexpr std::size_t quotedCharacters = 60;
+
+OptionRefusal quotedInPart(OptionRefusal refusal) {
+    std::string& value = refusal.value;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        // Cut before a character's first byte, never inside one (UTF-8's continuation bytes
+        // are 10xxxxxx).
+        if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;
+        if (characters++ == quotedCharacters) {
+            value.resize(i);
+            value += "…";
+            break;
+        }
+    }
+    return refusal;
+}
+
 }  // namespace
 
+// The browser lays the page out for print right after its beforeprint event, so the page
+// calls this there and then, while the lesson sleeps in its pump: unlike every event, not
+// queued. It only draws gamen's kept drawing again and touches nothing of the lesson.
+extern "C" EMSCRIPTEN_KEEPALIVE void pts_draw_gamen_for_print(double deviceScale) {
+    if (printedWindow) printedWindow->drawGamenForPrint(deviceScale);
+}
+
 WebWindow::WebWindow()
-    : platform_([this](const PageEvent& event) { dispatch(event); }, [this] { showGamen(); }),
+    : platform_([this](const PageEvent& event) { dispatch(event); },
+                [this] {
+                    showGamen();
+                    publishScene();
+                }),
       gamen_(layout::pixels(gamenRow().width), layout::pixels(gamenRow().height), gamenRow().backColor,
              fitStage()),
       lesson_(*this, platform_) {
     gamen_.setTextPainter(paintText);
     buildFromLayout();
+    printedWindow = this;
+}
+
+WebWindow::~WebWindow() { printedWindow = nullptr; }
+
+void WebWindow::drawGamenForPrint(double deviceScale) {
+    const double shown = gamen_.deviceScale();
+    gamen_.setDeviceScale(deviceScale);
+    pts_print_picture(gamen_.pixels(), gamen_.width(), gamen_.height());
+    gamen_.setDeviceScale(shown);
+    gamen_.takeDirty();
+    // Drawn afresh into a new buffer: the page must not show the one it had.
+    pts_show_pixels(gamen_.pixels(), gamen_.width(), gamen_.height(), 0, 0, gamen_.width(), gamen_.height());
 }
 
 double WebWindow::fitStage() {
@@ -180,7 +232,7 @@ void WebWindow::exec() {
     std::free(fragment);
     if (const auto* refused = std::get_if<OptionRefusal>(&prepared)) {
         const std::u16string notice =
-            u"リンクの設定を使えませんでした。" + japaneseMessage(*refused, OptionSpelling::Link) + u"設定なしで始めます。";
+            u"リンクの設定を使えませんでした。" + japaneseMessage(quotedInPart(*refused), OptionSpelling::Link) + u"設定なしで始めます。";
         pts_show_notice(notice.data(), bytes(notice));
     } else {
         lesson_.prepare(std::get<StartOptions>(prepared));
@@ -192,12 +244,16 @@ void WebWindow::exec() {
 void WebWindow::dispatch(const PageEvent& event) {
     if (event.kind == PageEvent::Kind::KeyDown) {
         lesson_.keyDown(event.keyCode, event.shift);
-    } else if (event.kind == PageEvent::Kind::Command) {
-        // The graph's menu: the link of the scene as the lesson has it at this moment.
-        if (event.control == "copySceneLink") pts_copy_scene_link(lesson_.sceneFragment().c_str());
     } else {
         lesson_.click(event.control);
     }
+}
+
+void WebWindow::publishScene() {
+    std::string fragment = lesson_.sceneFragment();
+    if (fragment == publishedScene_) return;
+    pts_set_scene(fragment.c_str());
+    publishedScene_ = std::move(fragment);
 }
 
 void WebWindow::showGamen() {

@@ -1,6 +1,6 @@
 // The lesson's main sequence in one engine at pixel ratios 1 and 2, from file:// as a pupil
 // opens it: the initial screen, an automatic run, a manual run stepped forward and back with
-// an exact erase, 終  了 and a new start.
+// an exact erase, a scene link opened in the same tab, 終  了 and a new start.
 // Usage: node engines_test.mjs chromium|firefox|webkit build/web/park-to-station.html
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -109,6 +109,23 @@ for (const scale of [1, 2]) {
         await tab.click("#modoru");
         await waitForMinute(tab, 11);
         assert.equal(await tab.evaluate("() => window.newInk('minute 11')"), 0, "no ink left by ←");
+
+        // A scene link opened in the same tab, during the manual run's wait: the lesson starts
+        // afresh on it, the run it was in gone.
+        // (After the script's return: WebKit's driver takes a change of address inside one as
+        // the page going away.)
+        await tab.evaluate("() => { setTimeout(() => { location.hash = '#run=a2&minute=5'; }); }");
+        await waitUntil(tab, "() => document.body.dataset.state === 'running' && Module.page.scene.endsWith('minute=5')",
+                        [], { what: "the linked scene" });
+        await waitForMinute(tab, 5);
+        await tab.evaluate(installHelpers.toString());
+        assert.deepEqual(await pixel(tab, x, y), BACK, "ab2's lines are gone");
+        await tab.press("ArrowRight");
+        await waitForMinute(tab, 6);
+        // Back to the plain link, which the new start below reloads.
+        await tab.evaluate("() => { setTimeout(() => { location.hash = ''; }); }");
+        await waitUntil(tab, "() => document.body.dataset.state === 'running' && document.getElementById('Text1').value === '0'",
+                        [], { what: "the plain start" });
 
         // 終  了 during the manual run's wait, then a new start.
         await tab.click("#end");

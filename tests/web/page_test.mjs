@@ -607,6 +607,11 @@ describe("keys in a visible browser", { skip: !hasTool("Xvfb") || !hasTool("xdot
   });
 });
 
+async function centreOf(page, selector) {
+  const r = await page.locator(selector).boundingBox();
+  return [r.x + r.width / 2, r.y + r.height / 2];
+}
+
 function hasTool(name) {
   try {
     execFileSync("sh", ["-c", `command -v ${name}`], { stdio: "ignore" });
@@ -669,9 +674,9 @@ describe("every pupil", () => {
   });
 
   // An iPad both ways round and a Chromebook: the 24 × 24 CSS pixels around a check box are
-  // its target, to its corners, and taps at their edges and on its caption toggle it and no
-  // other. (Chromium moves a tap near a corner between two boxes to the one it thinks likelier;
-  // Safari does not; the corners are checked with the pointer.)
+  // its target, to its corners, and taps at their edges and corners and on its caption toggle
+  // it and no other. (Chromium moves a tap near a corner between two boxes to the one it
+  // thinks likelier: upright, it took 6 of these taps to a neighbour.)
   for (const [width, height, scale] of [[1024, 768, 2], [768, 1024, 2], [1366, 768, 1.25]]) {
     test(`${width} × ${height} at ${scale}: taps around a check box and on its caption toggle it`, async () => {
       const page = await openLesson({ width, height, scale, touch: true });
@@ -689,7 +694,8 @@ describe("every pupil", () => {
           expected = !expected;
           assert.deepEqual(await ticked(), expected ? [box] : [], `${box}, clicked at ${dx}, ${dy}`);
         }
-        for (const [dx, dy] of [[-11.5, 0], [0, -11.5], [11.5, 0], [0, 11.5]]) {
+        for (const [dx, dy] of [[-11.5, -11.5], [11.5, -11.5], [11.5, 11.5], [-11.5, 11.5],
+                                [-11.5, 0], [0, -11.5], [11.5, 0], [0, 11.5]]) {
           await page.touchscreen.tap(x + dx, y + dy);
           expected = !expected;
           assert.deepEqual(await ticked(), expected ? [box] : [], `${box}, tapped at ${dx}, ${dy}`);
@@ -727,6 +733,77 @@ describe("every pupil", () => {
       await close(page);
     });
   }
+
+  // Every control answers in a square of at least 24 × 24 CSS pixels (to within the pixel
+  // that the probes' grid leaves), found by asking the page what lies under each point: the
+  // captions of the check boxes, the speed box's field and arrow, the full-screen control.
+  // The speed list's items and the graph menu's entries, one above the other, are as high.
+  for (const [width, height] of [[768, 1024], [1024, 768]]) {
+    test(`${width} × ${height} at 2: every control is a 24 × 24 target`, async () => {
+      const page = await openLesson({ width, height, scale: 2, touch: true });
+      const largest = await page.evaluate(() => {
+        // What a tap at a point works: a caption its check box, the speed box's layer its field.
+        const works = (x, y) => {
+          const e = document.elementFromPoint(x, y);
+          if (!e) return null;
+          if (e.closest("#fullscreen")) return "fullscreen";
+          if (e.classList.contains("arrow")) return "arrow";
+          if (e.classList.contains("combo") || e.id === "Combo1") return "Combo1";
+          if (e.closest("label")) return e.closest("label").control?.id ?? null;
+          return e.closest("[id]")?.id ?? null;
+        };
+        const sides = {};
+        for (const [name, selector] of [["Label7", "#Label7"], ["Label19", "#Label19"], ["Label9", "#Label9"],
+                                        ["Label10", "#Label10"], ["iti", "#iti"], ["atai", "#atai"],
+                                        ["Combo1", "#Combo1"], ["arrow", "#Combo1 ~ .arrow"], ["fullscreen", "#fullscreen"]]) {
+          const element = document.querySelector(selector);
+          const r = element.getBoundingClientRect();
+          const goal = element.closest("label")?.control?.id ?? (name === "arrow" || name === "fullscreen" ? name : element.id);
+          // The largest square of points 1 px apart, around the control, that all work it.
+          const x0 = Math.floor(r.left) - 30, y0 = Math.floor(r.top) - 30;
+          const columns = Math.ceil(r.width) + 60, rows = Math.ceil(r.height) + 60;
+          const square = new Array(columns + 1).fill(0);
+          let best = 0;
+          for (let j = 0; j < rows; ++j) {
+            let diagonal = 0;
+            for (let i = 0; i < columns; ++i) {
+              const above = square[i + 1];
+              square[i + 1] = works(x0 + i + 0.5, y0 + j + 0.5) === goal ? 1 + Math.min(square[i], above, diagonal) : 0;
+              diagonal = above;
+              best = Math.max(best, square[i + 1]);
+            }
+          }
+          sides[name] = best;
+        }
+        return sides;
+      });
+      for (const [name, side] of Object.entries(largest)) assert.ok(side >= 24, `${name}: a square of ${side} CSS px`);
+
+      await page.touchscreen.tap(...(await centreOf(page, "#Combo1 ~ .arrow")));
+      const items = await page.$$eval("[role=option]", (options) => options.map((o) => o.getBoundingClientRect().height));
+      assert.ok(items.every((h) => h >= 24), `the speed list's items are ${items} CSS px high`);
+      await page.touchscreen.tap(...(await centreOf(page, "[role=option]:last-child")));
+      await page.click("#gamen", { button: "right", position: { x: 300, y: 200 } });
+      const entries = await page.$$eval("#graph-menu [role=menuitem]", (items) => items.map((i) => i.getBoundingClientRect().height));
+      assert.ok(entries.every((h) => h >= 24), `the graph menu's entries are ${entries} CSS px high`);
+      await close(page);
+    });
+  }
+
+  test("a speed picked by touch leaves the focus, so no on-screen keyboard comes up; a click focuses the box", async () => {
+    const page = await openLesson({ width: 768, height: 1024, scale: 2, touch: true });
+    const focused = () => page.evaluate(() => document.activeElement?.id ?? "");
+    await page.touchscreen.tap(...(await centreOf(page, "#Combo1 ~ .arrow")));
+    await page.touchscreen.tap(...(await centreOf(page, "[role=option]:last-child")));
+    assert.equal(await page.inputValue("#Combo1"), "250");
+    assert.ok(!(await page.isVisible("[role=listbox]")));
+    assert.notEqual(await focused(), "Combo1", "a tap");
+    await page.click("#Combo1 ~ .arrow");
+    await page.click("[role=option]:first-child");
+    assert.equal(await page.inputValue("#Combo1"), "10");
+    assert.equal(await focused(), "Combo1", "a click");
+    await close(page);
+  });
 
   test("captions are not selectable and only the speed box asks for the on-screen keyboard", async () => {
     const page = await openLesson({ width: 1024, height: 768, scale: 2, touch: true });
@@ -816,6 +893,73 @@ describe("a teacher's kit", () => {
     }
   });
 
+  // A refused value is quoted, a long one in part: the notice stays inside the window and
+  // closes with Escape (33 KB of a value made it 7,500 pixels high, its 閉じる out of reach).
+  for (const [name, link, quoted] of [
+    ["a long value", `#run=${"x".repeat(33000)}`, `「${"x".repeat(60)}…」`],
+    ["a long setting's name", `#${"y".repeat(33000)}=1`, `「${"y".repeat(60)}…」`],
+    ["a long value in Japanese, cut between characters", `#show=${"%E3%81%82".repeat(4000)}`, `「${"あ".repeat(60)}…」`],
+    ["a value of 60 characters, whole", `#run=${"z".repeat(60)}`, `「${"z".repeat(60)}」`],
+  ]) {
+    test(`a refused link with ${name} gives a notice inside the window`, async () => {
+      const page = await openLesson({ link, height: 500 });
+      assert.ok((await page.textContent("#link-notice-text")).includes(quoted), await page.textContent("#link-notice-text"));
+      const [notice, closer, viewport] = await page.evaluate(() => [
+        document.getElementById("link-notice").getBoundingClientRect().toJSON(),
+        document.getElementById("link-notice-close").getBoundingClientRect().toJSON(),
+        [innerWidth, innerHeight]]);
+      for (const [what, box] of [["the notice", notice], ["閉じる", closer]])
+        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= viewport[0] && box.bottom <= viewport[1],
+                  `${what} ${JSON.stringify(box)} inside ${viewport}`);
+      assert.ok(closer.height >= 24, `閉じる is ${closer.height} CSS px high`);
+      await page.keyboard.press("Escape");
+      assert.equal(await page.isVisible("#link-notice"), false, "Escape closes it");
+      assert.equal(await text1(page), "0");
+      await close(page);
+    });
+  }
+
+  // The address bar's fragment changed in the same tab (a link pasted there, Back): the lesson
+  // starts on that scene as if the link had been opened, whatever it was doing, and the run
+  // it was in neither goes on nor draws, and is let go.
+  for (const [name, link, before] of [
+    ["waiting in a manual run", "#run=a2&minute=30", (page) => waitForMinute(page, 30)],
+    ["in an automatic run's pause", "#speed=40&run=bus1", (page) => waitForMinute(page, 5)],
+    ["ended by 終  了", "", async (page) => {
+      await page.click("#end");
+      await page.waitForFunction(() => document.body.dataset.state === "ended");
+    }],
+    ["showing a refused link's notice", "#minute=90", (page) => page.waitForSelector("#link-notice:not([hidden])")],
+  ]) {
+    test(`a scene link opened in the same tab starts that scene, the lesson ${name}`, async () => {
+      const scene = "#show=iti,jikan&run=ab2&minute=12";
+      const fresh = await openLesson({ link: scene });
+      await waitForMinute(fresh, 12);
+      const page = await openLesson({ link });
+      await before(page);
+      await page.evaluate(() => { window.before = new WeakRef(Module); });
+      await page.evaluate((scene) => { location.hash = scene; }, scene);
+      await page.waitForFunction(() => document.body.dataset.state === "running" && Module.page.scene.endsWith("minute=12"));
+      await waitForMinute(page, 12);
+      assert.equal(await picture(page), await picture(fresh), "the scene's graph");
+      for (const box of ["iti", "atai2", "jikan", "atai"])
+        assert.equal(await page.isChecked(`#${box}`), ["iti", "jikan"].includes(box), box);
+      assert.equal(await page.inputValue("#Combo1"), "100", "the speed of a fresh start");
+      for (const id of ["#link-notice", "#ended", "#failed"]) assert.equal(await page.isVisible(id), false, id);
+      assert.equal(await page.locator("#a1").count(), 1, "one set of controls");
+      for (const lesson of [page, fresh]) {
+        await lesson.keyboard.press("ArrowRight");
+        await waitForMinute(lesson, 13);
+      }
+      assert.equal(await picture(page), await picture(fresh), "a step goes on from the scene alone");
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send("HeapProfiler.collectGarbage");
+      assert.equal(await page.evaluate(() => window.before.deref() === undefined), true, "the old instance is let go");
+      await close(page);
+      await close(fresh);
+    });
+  }
+
   test("PageDown and PageUp step like Right and Left, also with the speed list open", async () => {
     const page = await openLesson({ link: "#run=ab2&minute=3" });
     await waitForMinute(page, 3);
@@ -879,14 +1023,53 @@ describe("a teacher's kit", () => {
       assert.match(text, /時間 x（分）\s+0\s+10\s+20\s+30\s+40\s+50\s+60\s+70\s+80\n/);
       for (const who of ["Ａさん", "Ｂさん", "バス"]) assert.match(text, new RegExp(`${who}\\s+式`));
       assert.equal((text.match(/\f/g) || []).length, 1, "one page");
-      // gamen's canvas is on the page whole: its pixels, at the window's resolution.
+      // gamen's picture is on the page whole, drawn afresh at 300 dpi over its 180 mm (the
+      // screen's 801 pixels would print at 113 dpi, stair-stepped).
       const images = execFileSync("pdfimages", ["-list", path], { encoding: "utf8" }).trim().split("\n").slice(2);
       assert.equal(images.length, 1);
-      const [, , , width, height] = images[0].trim().split(/\s+/);
-      assert.deepEqual([Number(width), Number(height)], [801, 481]);
+      const [, , , width, height, , , , , , , , xppi] = images[0].trim().split(/\s+/);
+      assert.deepEqual([Number(width), Number(height)], [2126, 1277]);
+      assert.equal(Number(xppi), 300);
+      // The printed picture shows the scene: minute 12's segment of A in ink, cell in the back.
+      await readPicturesIn(page);
+      execFileSync("pdfimages", ["-png", path, join(scratch, "graph")]);
+      const png = readFileSync(join(scratch, "graph-000.png")).toString("base64");
+      const [ink, back] = await page.evaluate(async ([png, points]) => {
+        const context = await window.pictureContext(`data:image/png;base64,${png}`);
+        const k = context.canvas.width / 801;
+        return points.map(([x, y]) => [...context.getImageData(Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * k), 1, 1).data.slice(0, 3)]);
+      }, [png, [aPoint(11.5), [110, 300]]]);
+      assert.deepEqual(ink, INK);
+      assert.deepEqual(back, BACK);
     } finally {
       rmSync(scratch, { recursive: true, force: true });
     }
+    // The screen's picture is as it was, and the run goes on drawing on it.
+    assert.equal(await page.locator("#gamen canvas").count(), 1);
+    assert.equal(await page.$eval("#gamen canvas", (c) => c.width), 801);
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 13);
+    assert.deepEqual(await pixel(page, ...aPoint(12.5)), INK, "minute 13's segment");
+    await close(page);
+  });
+
+  // The print's picture is drawn while the run sleeps in a pause: the run wakes as it would
+  // have and draws on to its end.
+  test("a print during an automatic run's pause leaves the run going", async (t) => {
+    try { execFileSync("sh", ["-c", "command -v pdfimages"]); } catch { return t.skip("needs poppler-utils"); }
+    const page = await openLesson({ link: "#speed=60&run=a1" });
+    await waitForMinute(page, 10);
+    const scratch = mkdtempSync(join(tmpdir(), "worksheet-"));
+    try {
+      const path = join(scratch, "sheet.pdf");
+      await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
+      const [image] = execFileSync("pdfimages", ["-list", path], { encoding: "utf8" }).trim().split("\n").slice(2);
+      assert.equal(image.trim().split(/\s+/)[3], "2126");
+    } finally {
+      rmSync(scratch, { recursive: true, force: true });
+    }
+    await waitForMinute(page, 80, 20000);
+    for (const minute of [10.5, 40.5, 79.5]) assert.deepEqual(await pixel(page, ...aPoint(minute)), INK, `minute ${minute}`);
     await close(page);
   });
 });

@@ -10,6 +10,8 @@ const FONT = "LessonGothic";
 const STARTS = 3;
 // How long a notice of the lesson stays in sight.
 const NOTICE_MS = 8000;
+// gamen on the printed sheet: 180 mm wide (the print stylesheet), drawn at 300 dots an inch.
+const PRINT_DEVICE_SCALE = ((180 / 25.4) * 300) / 801;
 // Line breaks that a paste can bring into a single-line box.
 const LINE_BREAKS = /[\n\v\f\r\u0085\u2028\u2029]/g;
 
@@ -125,7 +127,11 @@ const page = {
     switch (kind) {
       case "label":
         outer = document.createElement(this.captions.has(c.name) ? "label" : "div");
-        if (this.captions.has(c.name)) outer.htmlFor = this.captions.get(c.name);
+        if (this.captions.has(c.name)) {
+          outer.htmlFor = this.captions.get(c.name);
+          outer.style.setProperty("--width", `${c.width}px`);
+          outer.style.setProperty("--height", `${c.height}px`);
+        }
         outer.textContent = c.caption;
         break;
       case "textbox":
@@ -166,6 +172,7 @@ const page = {
         break;
       case "combo":
         outer = document.createElement("div");
+        outer.style.setProperty("--width", `${c.width}px`);
         input = this.buildCombo(outer, c);
         break;
       case "picture": {
@@ -376,10 +383,15 @@ const page = {
     option.id = `${this.combo.list.id}-${this.combo.list.children.length}`;
     option.setAttribute("role", "option");
     option.textContent = text;
+    // A pick by touch leaves the focus where it was: on the field, the on-screen keyboard
+    // would come up after every pick.
+    let pointer = "";
+    option.addEventListener("pointerdown", (event) => { pointer = event.pointerType; });
     option.addEventListener("click", () => {
       this.writeValue("Combo1", text);
       this.showList(false);
-      this.combo.field.focus();
+      if (pointer !== "touch" && pointer !== "pen") this.combo.field.focus();
+      pointer = "";
     });
     this.combo.list.appendChild(option);
   },
@@ -679,7 +691,7 @@ const page = {
   // A small list of entries, opened by a right-click on gamen (or the menu key), styled like
   // the desktop's menu and scaled with the stage as it is.
   menuEntries: [
-    { label: "この場面のリンクをコピー", run: () => page.post({ kind: "command", control: "copySceneLink" }) },
+    { label: "この場面のリンクをコピー", run: () => page.copySceneLink() },
     { label: "ワークシートを印刷…", run: () => window.print() },
   ],
   buildGraphMenu() {
@@ -712,9 +724,6 @@ const page = {
         this.closeGraphMenu();
       }
     });
-    document.addEventListener("pointerdown", (event) => {
-      if (!menu.contains(event.target)) this.closeGraphMenu();
-    });
     this.stage.appendChild(menu);
     const gamen = this.elements.get("gamen");
     gamen.addEventListener("contextmenu", (event) => {
@@ -737,6 +746,9 @@ const page = {
     menu.style.left = `${Math.min(x, this.stage.offsetWidth - menu.offsetWidth)}px`;
     menu.style.top = `${Math.min(y, this.stage.offsetHeight - menu.offsetHeight)}px`;
     menu.firstElementChild.focus({ preventScroll: true });
+    // The module tells the scene's link at its next pump: boxes ticked since then are in it
+    // before an entry can be chosen.
+    this.nudge();
   },
   closeGraphMenu() {
     if (!this.graphMenu || this.graphMenu.hidden) return;
@@ -744,9 +756,14 @@ const page = {
     this.menuReturnFocus?.focus?.({ preventScroll: true });
   },
 
+  // The link fragment of the scene shown, as the module last told it.
+  scene: "",
+  setScene(fragment) { this.scene = fragment; },
   // The link of the scene, on the clipboard; the notice shows it too, to copy by hand where
-  // the browser keeps the clipboard to itself.
-  copySceneLink(fragment) {
+  // the browser keeps the clipboard to itself. Written within the tap or key press that asked
+  // for it: WebKit allows the write there only, not once the module has had its turn.
+  copySceneLink() {
+    const fragment = this.scene;
     const link = location.href.replace(/#.*$/, "") + (fragment ? `#${fragment}` : "");
     window.lastSceneLink = link;
     const said = (ok) => this.showNotice(ok ? "この場面のリンクをコピーしました。" : "リンクをコピーできませんでした。次のリンクを選んでコピーしてください。", link);
@@ -760,6 +777,28 @@ const page = {
     shown.textContent = link;
     shown.hidden = !link;
     notice.hidden = false;
+  },
+
+  // On paper gamen is drawn afresh at the printer's resolution, not the screen's: a picture
+  // of its own for the print, made before the browser lays the page out for it.
+  drawGamenForPrint() {
+    if (document.body.dataset.state !== "running" || typeof Module._pts_draw_gamen_for_print !== "function") return;
+    Module._pts_draw_gamen_for_print(PRINT_DEVICE_SCALE);
+  },
+  keepPrintPicture(heap, pointer, width, height) {
+    const gamen = this.elements.get("gamen");
+    let canvas = gamen.querySelector("canvas.print-picture");
+    if (!canvas) {
+      canvas = document.createElement("canvas");
+      canvas.className = "print-picture";
+      this.canvas.before(canvas);
+    }
+    canvas.width = width;
+    canvas.height = height;
+    canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height), 0, 0);
+  },
+  dropPrintPicture() {
+    this.elements.get("gamen")?.querySelector("canvas.print-picture")?.remove();
   },
 
   // What the browser prints: the worksheet, from the layout's heading and sub-heading, with
@@ -797,19 +836,39 @@ const page = {
     const module = Promise.resolve().then(() => WebAssembly.compile(webAssemblyBytes(wasmBase64)));
     this.compiled = Promise.all([module, fontReady]).then(([module]) => module);
   },
+  // Each start of the module has its number: what an older one asked for (its instance, its
+  // failure) comes too late and is dropped.
+  generation: 0,
   start() {
     ++this.starts;
+    const generation = ++this.generation;
+    const current = () => generation === this.generation;
     const instantiateWasm = (imports, receiveInstance) => {
-      this.compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
-        .catch((error) => this.fail(error));
+      this.compiled.then((module) => current() && WebAssembly.instantiate(module, imports).then((instance) => current() && receiveInstance(instance, module)))
+        .catch((error) => current() && this.fail(error));
       return {};
     };
-    Module = { page: this, print: Module.print, printErr: Module.printErr, onAbort: (what) => this.fail(what), instantiateWasm };
+    Module = { page: this, print: Module.print, printErr: Module.printErr, onAbort: (what) => current() && this.fail(what), instantiateWasm };
     try {
       this.startModule(Module);
     } catch (error) {
       this.fail(error);
     }
+  },
+  // A scene link opened in this tab (the address bar's fragment changed): the lesson starts on
+  // it afresh, as when the link is opened, whatever the lesson was doing. The instance that
+  // ran is asleep in its pump and is left there, never woken: its run neither goes on nor
+  // draws into the fresh stage, and nothing holds it any more.
+  restart() {
+    this.closeGraphMenu();
+    this.clearStage();
+    ++this.alarm;  // the old instance's timers are stale
+    this.over = false;
+    this.stage.inert = false;
+    for (const id of ["ended", "failed", "link-notice", "notice"]) document.getElementById(id).hidden = true;
+    document.body.dataset.state = "loading";
+    this.starts = 0;
+    this.start();
   },
   // Everything that the module built, for a fresh instance.
   clearStage() {
@@ -823,6 +882,8 @@ const page = {
     this.changes.gamen = null;
     this.gamenImage = null;
     this.captionsToFit = [];
+    this.graphMenu = null;
+    this.scene = "";
   },
   // Any trap, abort, exception or unhandled rejection: the lesson cannot go on, and says so
   // instead of showing controls that no longer answer.
@@ -833,7 +894,9 @@ const page = {
     console.error("park-to-station:", detail);
     if (state === "loading" && this.starts < STARTS) {
       this.clearStage();
-      setTimeout(() => this.start(), 0);
+      // Unless a scene link has started the module afresh in the meantime.
+      const generation = this.generation;
+      setTimeout(() => { if (generation === this.generation) this.start(); }, 0);
       return;
     }
     this.over = true;
@@ -858,10 +921,15 @@ const page = {
   },
   loaded() {
     this.fitCaptions();
+    // Check boxes' captions take a finger's square once they are fitted: the fit measures
+    // the caption's own box.
+    for (const caption of this.stage.querySelectorAll(":scope > label.label")) caption.classList.add("finger");
     this.present();
     this.buildGraphMenu();
     this.buildGraphTools();
-    this.buildWorksheet();
+    // The sheet is the page's, built once: a fresh module start keeps it.
+    if (!this.worksheetBuilt) this.buildWorksheet();
+    this.worksheetBuilt = true;
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
   },
@@ -903,10 +971,12 @@ function keepInLesson(event) {
 document.addEventListener("input", (event) => page.typedInto.add(event.target), true);
 window.addEventListener("error", (event) => page.fail(event.error ?? event.message));
 window.addEventListener("unhandledrejection", (event) => page.fail(event.reason));
-// Closes the speed box's list on a press anywhere else.
+// Closes the speed box's list, and the graph's menu, on a press anywhere else.
 document.addEventListener("pointerdown", (event) => {
   if (page.combo && !page.combo.list.parentElement.contains(event.target)) page.showList(false);
+  if (page.graphMenu && !page.graphMenu.contains(event.target)) page.closeGraphMenu();
 });
+window.addEventListener("hashchange", () => page.restart());
 window.addEventListener("resize", () => {
   page.viewport = null;
   page.nudge();
@@ -923,6 +993,12 @@ for (const id of ["restart", "failed-restart"]) document.getElementById(id).addE
 document.getElementById("link-notice-close").addEventListener("click", () => {
   document.getElementById("link-notice").hidden = true;
 });
+// Escape closes the link's notice too, wherever the focus is.
+document.addEventListener("keydown", (event) => {
+  if (event.key === "Escape") document.getElementById("link-notice").hidden = true;
+});
+window.addEventListener("beforeprint", () => page.drawGamenForPrint());
+window.addEventListener("afterprint", () => page.dropPrintPicture());
 
 var Module = {
   page,
