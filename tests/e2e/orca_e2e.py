@@ -34,7 +34,9 @@ DESKTOP_TAB_STOPS = [
     "Ａさん", "Ａさん・Ｂさん", "時間の線を表示", "時間の値を表示", "Ｂさん", "バス", "Ａさん・バス", "Ｂさん",
     "バス", "Ａさん・バス", "位置の値を表示", "グラフ",
 ]
-PAGE_TAB_STOPS = DESKTOP_TAB_STOPS
+# The page: from the document's start, the same stops, then its own 「全画面」; after that Tab
+# leaves the page for the browser's own controls.
+PAGE_TAB_STOPS = ["グラフ", *DESKTOP_TAB_STOPS[:-1], "全画面"]
 
 # The check box toggled with Space, and what Orca says of its state: its own words, which its
 # Japanese translation leaves in English on Debian 12.
@@ -127,6 +129,9 @@ class Check:
         """From the first stop on, Tab to the box; Space ticks it and clears it again."""
         for name in stops[:stops.index(box) + 1]:
             self.key("Tab", says_name(name), name)
+        self.toggle_here(box)
+
+    def toggle_here(self, box):
         for state in (True, False):
             said = STATE_SAID[state]
             self.key("space", lambda text, said=said: said.match(text.strip()), f"{box}: {said.pattern}")
@@ -141,17 +146,16 @@ class Check:
         for character in text:
             self.key(character, lambda said, c=character: said.strip() == c, character)
 
-    def manual_run(self):
+    def manual_run(self, start):
         mark = self.reader.mark()
-        self.click("a2")
+        start()
         self.expect(says_minute(0, metres_of_a(0)), f"0分：Ａさん {metres_of_a(0)} メートル", mark)
         for key, minute in MANUAL_KEYS:
             self.key(key, says_minute(minute, metres_of_a(minute)), f"{minute}分：Ａさん {metres_of_a(minute)} メートル")
 
-    def automatic_run(self):
-        self.set_speed(AUTOMATIC_SPEED)
+    def automatic_run(self, start):
         mark = self.reader.mark()
-        self.click("a1")
+        start()
         end = f"80分：Ａさん 0 メートル。{END_WORDS}"
         self.expect(lambda text: END_WORDS in text, end, mark, RUN_ENDS_WITHIN)
         # Anything said in the run's last second would be said by now.
@@ -217,8 +221,9 @@ def check_desktop(program):
             check = Check(reader, session.key, session.click, "desktop")
             check.tab_through(DESKTOP_TAB_STOPS)
             check.toggle(DESKTOP_TAB_STOPS, TOGGLED_BOX)
-            check.manual_run()
-            check.automatic_run()
+            check.manual_run(lambda: session.click("a2"))
+            check.set_speed(AUTOMATIC_SPEED)
+            check.automatic_run(lambda: session.click("a1"))
             check.nothing_unsaid()
             session.click("end")
             session.wait_for_exit(20)
@@ -227,9 +232,115 @@ def check_desktop(program):
         stop_process(xvfb)
 
 
+class PageSession:
+    """Chromium with its accessibility on, showing the page, on the screen reader's display."""
+
+    def __init__(self, chromium, page, reader, fragment):
+        self.reader = reader
+        self.profile = tempfile.mkdtemp(prefix="pts-chromium-")
+        # Its interface is in English where no translation of it is installed, and it would
+        # offer to translate the Japanese page, in a bubble that takes the first Tab.
+        os.makedirs(os.path.join(self.profile, "Default"))
+        with open(os.path.join(self.profile, "Default", "Preferences"), "w") as prefs:
+            prefs.write('{"translate": {"enabled": false}}')
+        url = "file://" + os.path.abspath(page) + fragment
+        # --test-type: no bar about the sandbox flag over the page.
+        command = [chromium, "--force-renderer-accessibility", f"--user-data-dir={self.profile}", "--no-first-run",
+                   "--no-default-browser-check", "--disable-gpu", "--lang=ja",
+                   "--disable-background-networking", "--disable-component-update", "--test-type",
+                   "--window-position=0,0", "--window-size=1280,800", url]
+        if os.geteuid() == 0:
+            command.insert(1, "--no-sandbox")
+        self.process = subprocess.Popen(command, env=reader.environment(), stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.window = wait_until(self._find_window, 60, "Chromium's window", 0.2)
+            self.tool("xdotool", "windowfocus", "--sync", self.window)
+        except BaseException:
+            self.close()
+            raise
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise SessionError(f"Chromium exited early with status {self.process.returncode}")
+        found = self.tool("xdotool", "search", "--onlyvisible", "--class", "chromium", check=False).split()
+        return found[-1] if found else None
+
+    def tool(self, *command, check=True):
+        result = subprocess.run(command, env=self.reader.environment(), capture_output=True, timeout=30)
+        if check and result.returncode != 0:
+            raise SessionError(f"{command[0]} failed: {result.stderr.decode(errors='replace').strip()}")
+        return result.stdout.decode(errors="replace")
+
+    def key(self, *keys):
+        self.tool("xdotool", "windowfocus", "--sync", self.window)
+        self.tool("xdotool", "key", "--clearmodifiers", *keys)
+
+    def close(self):
+        stop_process(self.process)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def page_loaded(text):
+    # Orca's own words, which its Japanese translation leaves in English on Debian 12.
+    return text.startswith("Finished loading") or text.startswith("Page has")
+
+
+def tab_to_first(reader, session):
+    """The first Tab: Orca starts reading the page at its first object, gamen, so the Tab that
+    takes the focus there has nothing new to say; Orca is told of it all the same."""
+    focus = reader.focus_mark()
+    session.key("Tab")
+    reader.wait_for_focus(PAGE_TAB_STOPS[0], SPOKEN_WITHIN, focus)
+
+
+def check_page(page, chromium):
+    xvfb, display = start_xvfb("1280x800")
+    try:
+        with ScreenReader(display) as reader:
+            mark = reader.mark()
+            # The speed comes with the link, as a teacher prepares it; everything else is keys.
+            session = PageSession(chromium, page, reader, f"#speed={AUTOMATIC_SPEED}")
+            try:
+                reader.wait_for(page_loaded, 60, "the page loaded", mark)
+                check = Check(reader, session.key, None, "page")
+                stops = PAGE_TAB_STOPS
+                tab_to_first(reader, session)
+                check.tab_through(stops[1:])
+                # Back to the check box, and on back to 手動 Ａさん, the second 「Ａさん」.
+                box = stops.index(TOGGLED_BOX)
+                for i in range(len(stops) - 2, box - 1, -1):
+                    check.key("shift+Tab", says_name(stops[i]), stops[i])
+                check.toggle_here(TOGGLED_BOX)
+                manual = stops.index("Ａさん", stops.index("Ａさん") + 1)
+                for i in range(box - 1, manual - 1, -1):
+                    check.key("shift+Tab", says_name(stops[i]), stops[i])
+                check.manual_run(lambda: session.key("space"))
+            finally:
+                session.close()
+            # The page afresh, and Tab to 自動 Ａさん, the first 「Ａさん」.
+            mark = reader.mark()
+            session = PageSession(chromium, page, reader, f"#speed={AUTOMATIC_SPEED}")
+            try:
+                reader.wait_for(page_loaded, 60, "the page loaded", mark)
+                check.press = session.key
+                tab_to_first(reader, session)
+                for name in stops[1:stops.index("Ａさん") + 1]:
+                    check.key("Tab", says_name(name), name)
+                check.automatic_run(lambda: session.key("space"))
+                check.nothing_unsaid()
+                return check.latencies
+            finally:
+                session.close()
+    finally:
+        stop_process(xvfb)
+
+
 def main(argv):
-    if len(argv) >= 3 and argv[1] == "desktop":
+    if len(argv) == 3 and argv[1] == "desktop":
         front_end, run = "desktop", lambda: check_desktop(argv[2])
+    elif len(argv) == 4 and argv[1] == "page":
+        front_end, run = "page", lambda: check_page(argv[2], argv[3])
     else:
         print(f"usage: {argv[0]} desktop PROGRAM | page PAGE CHROMIUM", file=sys.stderr)
         return 2

@@ -41,6 +41,8 @@ sys.exit(orca.main())
 """
 
 # "SPEECH OUTPUT: 'text'" and then the voice, as a dict or a list of them.
+# An object that took the focus, as Orca's event manager was told of it.
+FOCUSED = re.compile(r"EVENT MANAGER: object:state-changed:focused for \[[^|\]]*\| ?(.*?)\] in \[.*\(1, ")
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?[\[{].*$|SPEECH OUTPUT: '(.*)'$")
 
 
@@ -71,6 +73,7 @@ class ScreenReader:
         self._read_offset = 0
         self._pending = ""
         self.heard = []  # every string spoken so far, in order, with the time it was read
+        self.focused = []  # the names of the objects that Orca was told took the focus
 
     def __enter__(self):
         try:
@@ -163,9 +166,26 @@ class ScreenReader:
         lines = (self._pending + chunk).split("\n")
         self._pending = lines.pop()
         for line in lines:
+            focus = FOCUSED.search(line)
+            if focus:
+                self.focused.append(focus.group(1))
             match = SPOKEN.search(line)
             if match:
                 self.heard.append((time.monotonic(), match.group(1) if match.group(1) is not None else match.group(2)))
+
+    def wait_for_focus(self, name, timeout, mark):
+        """Until Orca is told that an object named `name` took the focus, after `mark`
+        (from focus_mark): for a move that Orca rightly leaves unsaid."""
+        deadline = time.monotonic() + timeout
+        while name not in self.focused[mark:]:
+            if time.monotonic() > deadline:
+                raise SessionError(f"Orca was not told of the focus on {name} within {timeout} s")
+            time.sleep(0.05)
+            self._read()
+
+    def focus_mark(self):
+        self._read()
+        return len(self.focused)
 
     def spoken(self):
         """Every string Orca sent to speech so far."""
