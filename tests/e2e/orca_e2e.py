@@ -23,7 +23,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orca_session import ScreenReader  # noqa: E402
-from xsession import CONTROLS, LessonSession, SessionError, start_xvfb, stop_process, wait_until  # noqa: E402
+from xsession import LessonSession, SessionError, start_xvfb, stop_process, wait_until  # noqa: E402
 
 # ---- What the lesson means to be heard (adjust here when the wording changes). ----------------
 
@@ -59,6 +59,7 @@ def metres_of_a(minute):
 NEVER_SAID = re.compile(r"Text\s*\d|^\s*Text\s*\.?\s*$|Check\s*\d")
 
 AUTOMATIC_SPEED = "250"
+SPEED_BOX = "表示速度"
 MANUAL_KEYS = [("Right", 1), ("Right", 2), ("Right", 3), ("Left", 2)]
 
 # How long Orca may take: generous, for a loaded machine; nothing waits longer than it must.
@@ -89,7 +90,10 @@ def says_minute(minute, *numbers):
 
 
 def says_name(name):
-    return lambda text: squeeze(name) in squeeze(text)
+    """Orca presents a control by its name first, then its role or value: the name must be the
+    whole of the first words (「Ａさん」 is not 「Ａさん・Ｂさん」), a unit in brackets may follow."""
+    pattern = re.compile(r"^\s*" + r"\s*".join(map(re.escape, squeeze(name))) + r"(?=[\s.（(]|$)")
+    return lambda text: bool(pattern.match(text))
 
 
 class Failure(Exception):
@@ -99,10 +103,9 @@ class Failure(Exception):
 class Check:
     """Runs the steps of one front end against a screen reader and a way to press keys."""
 
-    def __init__(self, reader, press, click, front_end):
+    def __init__(self, reader, press, front_end):
         self.reader = reader
         self.press = press
-        self.click = click
         self.front_end = front_end
         self.latencies = []
 
@@ -121,9 +124,12 @@ class Check:
         self.latencies.append((meant, time.monotonic() - pressed))
         return said
 
-    def tab_through(self, stops):
+    def tab_through(self, stops, speed=None):
+        """Tab from stop to stop; at the speed box, types the speed over its text."""
         for name in stops:
             self.key("Tab", says_name(name), name)
+            if speed and name == SPEED_BOX:
+                self.type_over(speed)
 
     def toggle(self, stops, box):
         """From the first stop on, Tab to the box; Space ticks it and clears it again."""
@@ -136,13 +142,9 @@ class Check:
             said = STATE_SAID[state]
             self.key("space", lambda text, said=said: said.match(text.strip()), f"{box}: {said.pattern}")
 
-    def set_speed(self, text):
-        """Clicks the speed box, selects its text and types over it, a key at a time, each
-        once Orca has told the last one."""
-        mark = self.reader.mark()
-        self.click("Combo1")
-        self.expect(says_name("表示速度"), "表示速度", mark)
-        self.key("ctrl+a", lambda said: "selected" in said, "its text selected")
+    def type_over(self, text):
+        """Types over the focused field's text, which Tab selected, a key at a time, each once
+        Orca has echoed the last one."""
         for character in text:
             self.key(character, lambda said, c=character: said.strip() == c, character)
 
@@ -218,11 +220,10 @@ def check_desktop(program):
             # then presents it: its title, then the control with the focus.
             session.tool("xdotool", "windowfocus", "--sync", session.window)
             reader.wait_for(says_name("グラフ"), SPOKEN_WITHIN, "the graph, which has the focus at start")
-            check = Check(reader, session.key, session.click, "desktop")
-            check.tab_through(DESKTOP_TAB_STOPS)
+            check = Check(reader, session.key, "desktop")
+            check.tab_through(DESKTOP_TAB_STOPS, speed=AUTOMATIC_SPEED)
             check.toggle(DESKTOP_TAB_STOPS, TOGGLED_BOX)
             check.manual_run(lambda: session.click("a2"))
-            check.set_speed(AUTOMATIC_SPEED)
             check.automatic_run(lambda: session.click("a1"))
             check.nothing_unsaid()
             session.click("end")
@@ -303,7 +304,7 @@ def check_page(page, chromium):
             session = PageSession(chromium, page, reader, f"#speed={AUTOMATIC_SPEED}")
             try:
                 reader.wait_for(page_loaded, 60, "the page loaded", mark)
-                check = Check(reader, session.key, None, "page")
+                check = Check(reader, session.key, "page")
                 stops = PAGE_TAB_STOPS
                 tab_to_first(reader, session)
                 check.tab_through(stops[1:])

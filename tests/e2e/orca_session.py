@@ -46,18 +46,6 @@ FOCUSED = re.compile(r"EVENT MANAGER: object:state-changed:focused for \[[^|\]]*
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?[\[{].*$|SPEECH OUTPUT: '(.*)'$")
 
 
-def missing_tools():
-    """What this machine lacks for a screen reader of our own (empty when nothing)."""
-    missing = [tool for tool in ("dbus-daemon", "speech-dispatcher") if not shutil.which(tool)]
-    if not os.path.exists(LAUNCHER):
-        missing.append("at-spi-bus-launcher")
-    if not os.path.exists(os.path.join(SPEECHD_MODULES, "sd_dummy")):
-        missing.append("speech-dispatcher's dummy module")
-    if subprocess.run(["/usr/bin/python3", "-c", "import orca.orca"], capture_output=True).returncode != 0:
-        missing.append("orca")
-    return missing
-
-
 class ScreenReader:
     """Buses, speech-dispatcher and Orca for the X display `display`; a context manager.
     `environment()` is what a program needs to be heard: the display, the session bus (which
@@ -101,7 +89,7 @@ class ScreenReader:
         env = dict(clean_environment(), DISPLAY=self.display, HOME=os.path.join(self.root, "home"),
                    XDG_CONFIG_HOME=os.path.join(self.root, "config"), XDG_DATA_HOME=os.path.join(self.root, "data"),
                    XDG_CACHE_HOME=os.path.join(self.root, "cache"), XDG_RUNTIME_DIR=os.path.join(self.root, "runtime"),
-                   GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="0")
+                   GSETTINGS_BACKEND="memory")
         env.update(LANG=self.locale, LC_ALL=self.locale)
         if self.bus_address:
             env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
