@@ -137,6 +137,11 @@ class Check:
             self.key("Tab", says_name(name), name)
         self.toggle_here(box)
 
+    def walk_back(self, stops, start, end):
+        """Shift+Tab from stops[start] back to stops[end]."""
+        for i in range(start - 1, end - 1, -1):
+            self.key("shift+Tab", says_name(stops[i]), stops[i])
+
     def toggle_here(self, box):
         for state in (True, False):
             said = STATE_SAID[state]
@@ -198,6 +203,11 @@ def wait_for_quiet(reader, quiet=2.0, timeout=30):
             return
 
 
+def manual_a(stops):
+    """Where 手動 Ａさん is among the stops: the second 「Ａさん」."""
+    return stops.index("Ａさん", stops.index("Ａさん") + 1)
+
+
 class DesktopSession(LessonSession):
     """The lesson on the screen reader's display and buses."""
 
@@ -223,7 +233,9 @@ def check_desktop(program):
             check = Check(reader, session.key, "desktop")
             check.tab_through(DESKTOP_TAB_STOPS, speed=AUTOMATIC_SPEED)
             check.toggle(DESKTOP_TAB_STOPS, TOGGLED_BOX)
-            check.manual_run(lambda: session.click("a2"))
+            # Back to 手動 Ａさん, started with Space as a keyboard user does; 自動 with a click.
+            check.walk_back(DESKTOP_TAB_STOPS, DESKTOP_TAB_STOPS.index(TOGGLED_BOX), manual_a(DESKTOP_TAB_STOPS))
+            check.manual_run(lambda: session.key("space"))
             check.automatic_run(lambda: session.click("a1"))
             check.nothing_unsaid()
             session.click("end")
@@ -308,14 +320,11 @@ def check_page(page, chromium):
                 stops = PAGE_TAB_STOPS
                 tab_to_first(reader, session)
                 check.tab_through(stops[1:])
-                # Back to the check box, and on back to 手動 Ａさん, the second 「Ａさん」.
+                # Back to the check box, and on back to 手動 Ａさん, started with Space.
                 box = stops.index(TOGGLED_BOX)
-                for i in range(len(stops) - 2, box - 1, -1):
-                    check.key("shift+Tab", says_name(stops[i]), stops[i])
+                check.walk_back(stops, len(stops) - 1, box)
                 check.toggle_here(TOGGLED_BOX)
-                manual = stops.index("Ａさん", stops.index("Ａさん") + 1)
-                for i in range(box - 1, manual - 1, -1):
-                    check.key("shift+Tab", says_name(stops[i]), stops[i])
+                check.walk_back(stops, box, manual_a(stops))
                 check.manual_run(lambda: session.key("space"))
             finally:
                 session.close()
