@@ -91,8 +91,9 @@ def says_minute(minute, *numbers):
 
 def says_name(name):
     """Orca presents a control by its name first, then its role or value: the name must be the
-    whole of the first words (「Ａさん」 is not 「Ａさん・Ｂさん」), a unit in brackets may follow."""
-    pattern = re.compile(r"^\s*" + r"\s*".join(map(re.escape, squeeze(name))) + r"(?=[\s.（(]|$)")
+    whole of the first words (「Ａさん」 is not 「Ａさん・Ｂさん」); a unit may follow it, after a
+    comma or in brackets."""
+    pattern = re.compile(r"^\s*" + r"\s*".join(map(re.escape, squeeze(name))) + r"(?=[\s.,、（(]|$)")
     return lambda text: bool(pattern.match(text))
 
 
