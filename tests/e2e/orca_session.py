@@ -40,10 +40,17 @@ sys.path.insert(0, manager.getPrefsDir())
 sys.exit(orca.main())
 """
 
-# "SPEECH OUTPUT: 'text'" and then the voice, as a dict or a list of them.
 # An object that took the focus, as Orca's event manager was told of it.
 FOCUSED = re.compile(r"EVENT MANAGER: object:state-changed:focused for \[[^|\]]*\| ?(.*?)\] in \[.*\(1, ")
+# "SPEECH OUTPUT: 'text'" and then the voice, as a dict or a list of them.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?[\[{].*$|SPEECH OUTPUT: '(.*)'$")
+
+
+def japanese_locale_or_c():
+    """A Japanese pupil's locale where the machine has it (scripts/setup test makes it), so that
+    Qt and Chromium name the roles in Japanese; else C.UTF-8, which changes no name of ours."""
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    return "ja_JP.UTF-8" if any(name.lower() in ("ja_jp.utf8", "ja_jp.utf-8") for name in listed) else "C.UTF-8"
 
 
 class ScreenReader:
@@ -51,9 +58,9 @@ class ScreenReader:
     `environment()` is what a program needs to be heard: the display, the session bus (which
     leads to the accessibility bus) and a home of the session's."""
 
-    def __init__(self, display, locale="ja_JP.UTF-8"):
+    def __init__(self, display, locale=None):
         self.display = display
-        self.locale = locale
+        self.locale = locale or japanese_locale_or_c()
         self.root = tempfile.mkdtemp(prefix="pts-orca-")
         self.processes = []
         self.bus_address = None
