@@ -58,6 +58,9 @@ def metres_of_a(minute):
 # unselected." when the focus leaves a text with its text selected, are Orca's.)
 NEVER_SAID = re.compile(r"Text\s*\d|^\s*Text\s*\.?\s*$|Check\s*\d")
 
+# A character read at a caret, or Orca's word for a blank there.
+CARET_READ = re.compile(r"^\s*(\S|blank|空白)\s*$")
+
 AUTOMATIC_SPEED = "250"
 SPEED_BOX = "表示速度"
 MANUAL_KEYS = [("Right", 1), ("Right", 2), ("Right", 3), ("Left", 2)]
@@ -160,6 +163,12 @@ class Check:
         self.expect(says_minute(0, metres_of_a(0)), f"0分：Ａさん {metres_of_a(0)} メートル", mark)
         for key, minute in MANUAL_KEYS:
             self.key(key, says_minute(minute, metres_of_a(minute)), f"{minute}分：Ａさん {metres_of_a(minute)} メートル")
+        # The arrow keys also move a caret in the focused object: Orca must not read a
+        # character at it (「5」, "blank" of the hidden box's text, as it once did).
+        caret = [text for text in self.reader.since(mark) if CARET_READ.match(text)]
+        if caret:
+            raise Failure(f"{self.front_end}: the lesson meant only the minutes heard at the steps; Orca also said "
+                          f"{caret!r}")
 
     def automatic_run(self, start):
         mark = self.reader.mark()
