@@ -102,8 +102,8 @@ public:
     using QWidget::hasFocus;
     void focus(StepButton button) override;
     void focusText5() override;
-    // Text5, which has the focus during a run, tells the sentence as its accessible name;
-    // gamen tells what it shows as its description.
+    // Text5, which has the focus during a run, tells the sentence to a screen reader as its
+    // text (accessibility.h); gamen tells what it shows as its description.
     void announce(std::u16string_view text) override;
     void describeGraph(std::u16string_view text) override;
     void notify(std::u16string_view notice) override;
