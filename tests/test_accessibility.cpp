@@ -52,8 +52,8 @@ private slots:
         QTest::newRow("atai") << "atai" << u(u"時間の値を表示") << QString();
         QTest::newRow("tugihe") << "tugihe" << u(u"1分進める") << QString();
         QTest::newRow("modoru") << "modoru" << u(u"1分戻す") << QString();
-        QTest::newRow("Text1") << "Text1" << u(u"Ａさんが出発してからの時間（分）") << QString();
-        QTest::newRow("Combo1") << "Combo1" << u(u"表示速度（ミリ秒）") << QString();
+        QTest::newRow("Text1") << "Text1" << u(u"Ａさんが出発してからの時間、分") << QString();
+        QTest::newRow("Combo1") << "Combo1" << u(u"表示速度、ミリ秒") << QString();
         QTest::newRow("gamen") << "gamen" << u(u"グラフ") << QString();
         // Same captions in both groups: the description tells automatic from manual.
         QTest::newRow("a1") << "a1" << u(u"Ａさん") << u(u"自動：Ａさん");
@@ -94,11 +94,12 @@ private slots:
         LessonFixture f;
         QWidget* text5 = f.form.ui().Text5;
         QStringList heard;
-        QString graph;
+        QString graph, keys;
         ScriptedUser user(f);
         bool onText5 = false;
         user.then([&] {
                 onText5 = QApplication::focusWidget() == text5;
+                keys = announced(text5, QAccessible::Description);
                 heard << announced(QApplication::focusWidget());
             })
             .forward(12)
@@ -108,8 +109,10 @@ private slots:
             });
         LessonFixture::click(f.form.ui().ab2);
         QVERIFY(onText5);
-        QCOMPARE(heard, (QStringList{u(u"0分：Ａさん 4000 m、Ｂさん 4000 m（出発前）"), u(u"12分：Ａさん 3400 m、Ｂさん 3850 m")}));
-        QVERIFY2(graph.endsWith(u(u"Ａさん 0分 4000 m から 12分 3400 m まで、Ｂさん 10分 4000 m から 12分 3850 m まで")),
+        QCOMPARE(keys, u(u"右矢印キーで1分進め、左矢印キーで1分戻す"));
+        QCOMPARE(heard, (QStringList{u(u"0分：Ａさん 4000 メートル、Ｂさん 4000 メートル 出発前"),
+                                  u(u"12分：Ａさん 3400 メートル、Ｂさん 3850 メートル")}));
+        QVERIFY2(graph.endsWith(u(u"Ａさん 0分 4000 メートル から 12分 3400 メートル まで、Ｂさん 10分 4000 メートル から 12分 3850 メートル まで")),
                  qPrintable(graph));
     }
 
@@ -190,12 +193,12 @@ private slots:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QStringList>("names");
         const QStringList forward{
-            u(u"グラフ"), u(u"終  了"), u(u"Ａさん"), u(u"Ａさんが出発してからの時間（分）"), u(u"表示速度（ミリ秒）"),
+            u(u"グラフ"), u(u"終  了"), u(u"Ａさん"), u(u"Ａさんが出発してからの時間、分"), u(u"表示速度、ミリ秒"),
             u(u"Ａさん・Ｂさん"), u(u"初期画面"), u(u"位置の線を表示"), u(u"Ａさん"),
-            u(u"Ａさん・Ｂさん"), u(u"時間の線を表示"), u(u"時間の値（分）"), u(u"時間の値を表示"),
+            u(u"Ａさん・Ｂさん"), u(u"時間の線を表示"), u(u"時間の値、分"), u(u"時間の値を表示"),
             u(u"Ｂさん"), u(u"バ　ス"), u(u"Ａさん・バス"), u(u"Ｂさん"),
-            u(u"バ　ス"), u(u"Ａさん・バス"), u(u"位置の値を表示"), u(u"位置の値（m）"),
-            u(u"二つ目の位置の値（m）"), u(u"グラフの実行中")};
+            u(u"バ　ス"), u(u"Ａさん・バス"), u(u"位置の値を表示"), u(u"位置の値、メートル"),
+            u(u"二つ目の位置の値、メートル"), u(u"グラフの実行中")};
         QStringList backward{forward.first()};
         for (auto it = forward.crbegin(); it != forward.crend() - 1; ++it) backward << *it;
         QTest::newRow("Tab") << Qt::KeyboardModifiers(Qt::NoModifier) << forward;

@@ -86,6 +86,9 @@ EM_JS(void, pts_announce, (const char16_t* text, int bytes), { Module.page.annou
 EM_JS(void, pts_describe_graph, (const char16_t* text, int bytes), {
     Module.page.describeGraph(UTF16ToString(text, bytes));
 });
+EM_JS(void, pts_describe_text5, (const char16_t* text, int bytes), {
+    Module.page.describeText5(UTF16ToString(text, bytes));
+});
 EM_JS(void, pts_place_stage, (double factor, double left, double top), {
     Module.page.placeStage(factor, left, top);
 });
@@ -246,6 +249,8 @@ void WebWindow::focusText5() { pts_focus("Text5"); }
 void WebWindow::announce(std::u16string_view text) { pts_announce(text.data(), bytes(text)); }
 
 void WebWindow::describeGraph(std::u16string_view text) { pts_describe_graph(text.data(), bytes(text)); }
+
+void WebWindow::describeText5(std::u16string_view text) { pts_describe_text5(text.data(), bytes(text)); }
 
 void WebWindow::notify(std::u16string_view notice) {
     pts_notify(notice.data(), bytes(notice));

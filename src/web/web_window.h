@@ -37,6 +37,7 @@ public:
     // A polite live region of the page, and gamen's description.
     void announce(std::u16string_view text) override;
     void describeGraph(std::u16string_view text) override;
+    void describeText5(std::u16string_view text) override;
     void notify(std::u16string_view notice) override;
 
 private:

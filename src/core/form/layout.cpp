@@ -94,15 +94,16 @@ constexpr std::array accessibleRows = {
     Accessible{"bus2", nullptr, u"手動：バス"},
     Accessible{"ab2", nullptr, u"手動：Ａさん・Ｂさん"},
     Accessible{"abus2", nullptr, u"手動：Ａさん・バス"},
-    Accessible{"Text1", u"Ａさんが出発してからの時間（分）", nullptr},
-    Accessible{"Combo1", u"表示速度（ミリ秒）", u"自動のとき1分進むのにかける時間"},
+    Accessible{"Text1", u"Ａさんが出発してからの時間、分", nullptr},
+    Accessible{"Combo1", u"表示速度、ミリ秒", u"自動のとき1分進むのにかける時間"},
     Accessible{"gamen", u"グラフ",
-               u"横軸はＡさんが出発してからの時間（分）、縦軸は道のり（m）。Ａさん、Ｂさん、バスの進み方を線で表す"},
-    Accessible{"Text2", u"時間の値（分）", nullptr},
-    Accessible{"Text3", u"位置の値（m）", nullptr},
-    Accessible{"Text4", u"二つ目の位置の値（m）", nullptr},
-    // Every run moves the focus here, out of sight: the name tells what the keys do now.
-    Accessible{"Text5", u"グラフの実行中", u"手動のときは右矢印キーで1分進め、左矢印キーで1分戻す"},
+               u"横軸はＡさんが出発してからの時間で単位は分、縦軸は道のりで単位はメートル。Ａさん、Ｂさん、バスの進み方を線で表す"},
+    Accessible{"Text2", u"時間の値、分", nullptr},
+    Accessible{"Text3", u"位置の値、メートル", nullptr},
+    Accessible{"Text4", u"二つ目の位置の値、メートル", nullptr},
+    // Every run moves the focus here, out of sight. What the keys do is its description only
+    // while a manual run goes on (manualKeysHint).
+    Accessible{"Text5", u"グラフの実行中", nullptr},
 };
 
 constexpr std::array captionRows = {

@@ -57,6 +57,9 @@ struct Accessible {
     const char16_t* description;
 };
 
+// Text5's description while a manual run has the focus there; an automatic run gives it none.
+inline constexpr std::u16string_view manualKeysHint = u"右矢印キーで1分進め、左矢印キーで1分戻す";
+
 // A label that names the control beside it: a screen reader reads it with the control, and a
 // click or tap on a check box's caption toggles the box.
 struct Caption {

@@ -387,6 +387,12 @@ const page = {
   // What a screen reader hears of a run, politely, and what gamen shows so far.
   announce(text) { document.getElementById("announcer").textContent = text; },
   describeGraph(text) { this.elements.get("gamen").setAttribute("aria-description", text); },
+  // What the keys do, only while a manual run has the focus on Text5.
+  describeText5(text) {
+    const text5 = this.inputs.get("Text5");
+    if (text) text5.setAttribute("aria-description", text);
+    else text5.removeAttribute("aria-description");
+  },
 
   describe(name, accessibleName, description) {
     const input = this.inputs.get(name);
