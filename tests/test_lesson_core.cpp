@@ -1,5 +1,6 @@
 // The lesson's core with no Qt window at all: a window that records what it is told and the
 // tests' scripted platform (a fake clock, a scripted pump), as any other front end would.
+#include "core/form/layout.h"
 #include "core/runs/lesson.h"
 #include "core/runs/scenarios.h"
 #include "support/scripted_platform.h"
@@ -407,6 +408,27 @@ private slots:
         });
         QCOMPARE(shown, lines);
         QCOMPARE(afterReset, u"まだ線はありません"_qs);
+    }
+
+    // The reading order holds every control a screen reader reads once (gamen's unit label is
+    // part of its picture), a holder before what it holds, and each caption just before the
+    // control it names.
+    void readingOrderHoldsTheForm() {
+        std::map<std::string, std::size_t> at;
+        const auto reading = layout::readingOrder();
+        for (std::size_t i = 0; i < reading.size(); ++i) {
+            QVERIFY2(at.emplace(reading[i].control, i).second, reading[i].control);
+            if (const char* in = reading[i].in) {
+                QVERIFY2(at.contains(in), reading[i].control);
+                QVERIFY2(reading[at[in]].as != layout::ReadAs::Item, in);
+            }
+        }
+        for (const layout::Control& c : layout::controls())
+            QVERIFY2(at.contains(c.name) != (std::string_view(c.name) == "Label5"), c.name);
+        QCOMPARE(at.size() + 1, layout::controls().size());
+        for (const layout::Caption& caption : layout::captions())
+            QVERIFY2(at[caption.label] + 1 == at[caption.control], caption.label);
+        QCOMPARE(reading.front().as, layout::ReadAs::Heading);
     }
 
     // Every pump clicks the same run button again, far more often than the limit: the runs

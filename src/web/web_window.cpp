@@ -44,6 +44,9 @@ EM_JS(void, pts_describe, (const char* name, const char16_t* accessibleName, con
     Module.page.describe(UTF8ToString(name), accessibleName ? UTF16ToString(accessibleName) : "",
                          description ? UTF16ToString(description) : "");
 });
+EM_JS(void, pts_read_as, (const char* name, const char* holder, const char* as), {
+    Module.page.readAs(UTF8ToString(name), holder ? UTF8ToString(holder) : "", UTF8ToString(as));
+});
 EM_JS(void, pts_add_line, (const char* name, int colour, int width, double x1, double y1, double x2, double y2), {
     Module.page.addLine(UTF8ToString(name), colour >>> 0, width, x1, y1, x2, y2);
 });
@@ -171,6 +174,9 @@ void WebWindow::buildFromLayout() {
                      layout::pixels(line.y1), layout::pixels(line.x2), layout::pixels(line.y2));
     for (const char16_t* item : layout::comboItems()) pts_add_combo_item(item);
     for (const layout::Accessible& a : layout::accessibleTexts()) pts_describe(a.name, a.accessibleName, a.description);
+    for (const layout::ReadingItem& item : layout::readingOrder())
+        pts_read_as(item.control, item.in,
+                    item.as == layout::ReadAs::Heading ? "heading" : item.as == layout::ReadAs::Group ? "group" : "item");
 }
 
 void WebWindow::exec() {

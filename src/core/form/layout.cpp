@@ -111,6 +111,46 @@ constexpr std::array captionRows = {
     Caption{"Label10", "atai"}, Caption{"Label1", "Text1"},  Caption{"Label3", "Combo1"},
 };
 
+constexpr std::array readingRows = {
+    // "１次関数の利用" "公園から駅へ": one heading, the page's first.
+    ReadingItem{"Label6", nullptr, ReadAs::Heading},
+    ReadingItem{"Label4", "Label6"},
+    ReadingItem{"Label1"},
+    ReadingItem{"Text1"},
+    ReadingItem{"Label2"},
+    ReadingItem{"syoki"},
+    ReadingItem{"gamen"},
+    ReadingItem{"Text2"},
+    ReadingItem{"Text3"},
+    ReadingItem{"Text4"},
+    ReadingItem{"Text5"},
+    ReadingItem{"Frame1", nullptr, ReadAs::Group},
+    ReadingItem{"a1", "Frame1"},
+    ReadingItem{"b1", "Frame1"},
+    ReadingItem{"bus1", "Frame1"},
+    ReadingItem{"ab1", "Frame1"},
+    ReadingItem{"abus1", "Frame1"},
+    ReadingItem{"Frame2", nullptr, ReadAs::Group},
+    ReadingItem{"a2", "Frame2"},
+    ReadingItem{"b2", "Frame2"},
+    ReadingItem{"bus2", "Frame2"},
+    ReadingItem{"ab2", "Frame2"},
+    ReadingItem{"abus2", "Frame2"},
+    ReadingItem{"modoru", "Frame2"},
+    ReadingItem{"tugihe", "Frame2"},
+    ReadingItem{"Label7"},
+    ReadingItem{"iti"},
+    ReadingItem{"Label19"},
+    ReadingItem{"atai2"},
+    ReadingItem{"Label9"},
+    ReadingItem{"jikan"},
+    ReadingItem{"Label10"},
+    ReadingItem{"atai"},
+    ReadingItem{"Label3"},
+    ReadingItem{"Combo1"},
+    ReadingItem{"end"},
+};
+
 }  // namespace
 
 const Window& window() { return windowRow; }
@@ -119,6 +159,7 @@ std::span<const Line> lines() { return lineRows; }
 std::span<const char16_t* const> comboItems() { return comboRows; }
 std::span<const Accessible> accessibleTexts() { return accessibleRows; }
 std::span<const Caption> captions() { return captionRows; }
+std::span<const ReadingItem> readingOrder() { return readingRows; }
 
 const Control& control(std::string_view name) {
     for (const Control& row : controlRows)
