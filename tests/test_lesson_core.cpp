@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -309,8 +308,9 @@ private slots:
         const std::int64_t lastMinuteAt = window.minuteShownAt[lastShown];
         const QString ended = u"グラフの実行が終わりました"_qs;
         const QString lastMinute = u"%1分："_qs.arg(last);
-        // The voice: each sentence begins once it is said and the one before is over.
-        std::int64_t voiceFree = std::numeric_limits<std::int64_t>::min();
+        // The voice: each sentence begins once it is said and the one before is over. The
+        // clock starts at 1000 and does not wrap here.
+        std::int64_t voiceFree = 0;
         int lastMinuteTold = 0;
         for (std::size_t i = 0; i < window.announced.size(); ++i) {
             const QString sentence = q(window.announced[i]);
