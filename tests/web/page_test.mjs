@@ -743,6 +743,9 @@ describe("every pupil", () => {
     assert.ok(box.width <= 1 && box.height <= 1, "never seen");
     await page.click("#ab2");
     await page.waitForFunction(() => document.getElementById("announcer").textContent.startsWith("0分"));
+    // Where the run put the focus, what the keys do: in a manual run only.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "Text5");
+    assert.equal(await page.getAttribute("#Text5", "aria-description"), "右矢印キーで1分進め、左矢印キーで1分戻す");
     for (let t = 1; t <= 12; ++t) {
       await page.keyboard.press("ArrowRight");
       await waitForMinute(page, t);
@@ -764,6 +767,7 @@ describe("every pupil", () => {
     await page.click("#a1");
     await page.waitForFunction(() => document.getElementById("announcer").textContent.includes("終わりました"));
     assert.equal(await heard(page), "80分：Ａさん 0 メートル。グラフの実行が終わりました");
+    assert.equal(await page.getAttribute("#Text5", "aria-description"), null);
     const told = await page.evaluate(() => window.told.filter((text) => text));
     assert.deepEqual(told.filter((text) => text.startsWith("80分")), [told.at(-1)]);
     assert.ok(told.length < 10, told.join(" / "));
