@@ -100,7 +100,7 @@ int numberMorae(std::u16string_view digits) {
     const std::size_t first = digits.find_first_not_of(u'0');
     if (first == std::u16string_view::npos) return 2;  // れい
     digits.remove_prefix(first);
-    // Past the hundred millions nobody reads a number in one go: digit by digit.
+    // Past the 兆 nobody reads a number in one go: digit by digit.
     if (digits.size() > 12) return static_cast<int>(digits.size()) * 2;
     long long value = 0;
     for (const char16_t c : digits) value = value * 10 + (c - u'0');
