@@ -286,17 +286,22 @@ private slots:
     void automaticSpeechKeepsPace_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("tickPerReading");  // the clock also moves while the lesson works
         for (const char* button : {"a1", "ab1", "abus1", "b1", "bus1"})
             for (const int speed : {0, 1, 10, 50, 100, 250, 1000, 9999})
-                QTest::addRow("%s at %d ms", button, speed) << QString(button) << speed;
-        QTest::newRow("ab1 at -50 ms") << "ab1" << -50;
+                QTest::addRow("%s at %d ms", button, speed) << QString(button) << speed << 0;
+        QTest::newRow("ab1 at -50 ms") << "ab1" << -50 << 0;
+        for (const int speed : {0, 10, 250})
+            QTest::addRow("ab1 at %d ms, 7 ms a clock reading", speed) << "ab1" << speed << 7;
     }
     void automaticSpeechKeepsPace() {
         QFETCH(QString, button);
         QFETCH(int, speed);
+        QFETCH(int, tickPerReading);
         RecordingWindow window;
         window.speed = QString::number(speed).toStdU16String();
         ScriptedPlatform platform;
+        platform.tickPerReading = tickPerReading;
         window.clock = &platform.now;
         Lesson lesson(window, platform);
         const Scenario& scenario = scenarioOf(qPrintable(button));
@@ -306,6 +311,11 @@ private slots:
         const std::u16string lastShown = QString(" %1").arg(last).toStdU16String();
         QVERIFY(window.minuteShownAt.contains(lastShown));
         const std::int64_t lastMinuteAt = window.minuteShownAt[lastShown];
+        std::vector<std::int64_t> shownAt;
+        for (const auto& [text, at] : window.minuteShownAt) shownAt.push_back(at);
+        std::sort(shownAt.begin(), shownAt.end());
+        std::int64_t longestMinute = 0;
+        for (std::size_t m = 1; m < shownAt.size(); ++m) longestMinute = std::max(longestMinute, shownAt[m] - shownAt[m - 1]);
         const QString ended = u"グラフの実行が終わりました"_qs;
         const QString lastMinute = u"%1分："_qs.arg(last);
         // The voice: each sentence begins once it is said and the one before is over. The
@@ -321,8 +331,8 @@ private slots:
                 QVERIFY2(begins == said, qPrintable(QString("%1 said %2 ms before the voice was free")
                                                         .arg(sentence).arg(voiceFree - said)));
                 QVERIFY2(!sentence.contains(ended), qPrintable(sentence));
-                // No silence longer than one minute's wait while sentences are still to come.
-                if (i > 0) QVERIFY2(said - voiceFree <= std::max(0, speed), qPrintable(sentence));
+                // No silence longer than one minute while sentences are still to come.
+                if (i > 0) QVERIFY2(said - voiceFree <= longestMinute, qPrintable(sentence));
             } else {
                 QVERIFY2(sentence.endsWith(ended), qPrintable(sentence));
                 QVERIFY2(begins - lastMinuteAt <= 2000,
