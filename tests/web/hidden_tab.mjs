@@ -50,13 +50,7 @@ export async function visibleChromium(executablePath) {
     const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
     const inTab = (method, params) => send(method, params, sessionId);
     const evaluate = async (expression) => {
-      // A tab made with its URL may still be committing that navigation: an expression sent
-      // then runs in the blank document before it and is cut off. It is sent again.
-      const run = () => inTab("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
-      const { result, exceptionDetails } = await run().catch((error) => {
-        if (!error.message.includes("Execution context was destroyed")) throw error;
-        return run();
-      });
+      const { result, exceptionDetails } = await inTab("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
       if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
       return result.value;
     };
