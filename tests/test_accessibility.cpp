@@ -76,8 +76,8 @@ private slots:
         QTest::newRow("atai") << "atai" << u(u"時間の値を表示") << QString();
         QTest::newRow("tugihe") << "tugihe" << u(u"1分進める") << QString();
         QTest::newRow("modoru") << "modoru" << u(u"1分戻す") << QString();
-        QTest::newRow("Text1") << "Text1" << u(u"Ａさんが出発してからの時間（分）") << QString();
-        QTest::newRow("Combo1") << "Combo1" << u(u"表示速度（ミリ秒）") << QString();
+        QTest::newRow("Text1") << "Text1" << u(u"Ａさんが出発してからの時間、分") << QString();
+        QTest::newRow("Combo1") << "Combo1" << u(u"表示速度、ミリ秒") << QString();
         QTest::newRow("gamen") << "gamen" << u(u"グラフ") << QString();
         // Same captions in both groups: the description tells automatic from manual.
         QTest::newRow("a1") << "a1" << u(u"Ａさん") << u(u"自動：Ａさん");
@@ -126,12 +126,13 @@ private slots:
         QWidget* text5 = f.form.ui().Text5;
         QCOMPARE(textOf(text5).text, QString());
         QList<TextRead> read;
-        QString graph;
+        QString graph, keys;
         ScriptedUser user(f);
         bool onText5 = false;
         user.then([&] {
                 onText5 = QApplication::focusWidget() == text5;
                 read << textOf(text5);
+                keys = announced(text5, QAccessible::Description);
             })
             .forward(12)
             .then([&] {
@@ -143,13 +144,14 @@ private slots:
         LessonFixture::click(f.form.ui().ab2);
         QVERIFY(onText5);
         QCOMPARE(read.size(), 3);
-        QVERIFY2(tellsMinute(read[0].text, 0, QStringList{"4000"}), qPrintable(read[0].text));
-        QVERIFY2(tellsMinute(read[1].text, 12, QStringList{"3400", "3850"}), qPrintable(read[1].text));
+        QCOMPARE(read[0].text, u(u"0分：Ａさん 4000 メートル、Ｂさん 4000 メートル 出発前"));
+        QCOMPARE(read[1].text, u(u"12分：Ａさん 3400 メートル、Ｂさん 3850 メートル"));
         QVERIFY2(tellsMinute(read[2].text, 11, QStringList{"3450", "3925"}), qPrintable(read[2].text));
         for (const TextRead& each : read) QVERIFY2(each.allSelected, qPrintable(each.text));
         // The name stays what the box is.
         QCOMPARE(announced(text5), u(u"グラフの実行中"));
-        QVERIFY2(graph.endsWith(u(u"Ａさん 0分 4000 m から 12分 3400 m まで、Ｂさん 10分 4000 m から 12分 3850 m まで")),
+        QCOMPARE(keys, u(u"右矢印キーで1分進め、左矢印キーで1分戻す"));
+        QVERIFY2(graph.endsWith(u(u"Ａさん 0分 4000 メートル から 12分 3400 メートル まで、Ｂさん 10分 4000 メートル から 12分 3850 メートル まで")),
                  qPrintable(graph));
         // What the window shows is untouched.
         QCOMPARE(qobject_cast<QLineEdit*>(text5)->text(), QString("Text5"));
@@ -243,7 +245,7 @@ private slots:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QStringList>("names");
         const QStringList forward{
-            u(u"グラフ"), u(u"終  了"), u(u"Ａさん"), u(u"Ａさんが出発してからの時間（分）"), u(u"表示速度（ミリ秒）"),
+            u(u"グラフ"), u(u"終  了"), u(u"Ａさん"), u(u"Ａさんが出発してからの時間、分"), u(u"表示速度、ミリ秒"),
             u(u"Ａさん・Ｂさん"), u(u"初期画面"), u(u"位置の線を表示"), u(u"Ａさん"),
             u(u"Ａさん・Ｂさん"), u(u"時間の線を表示"), u(u"時間の値を表示"),
             u(u"Ｂさん"), u(u"バ　ス"), u(u"Ａさん・バス"), u(u"Ｂさん"),

@@ -44,6 +44,9 @@ EM_JS(void, pts_describe, (const char* name, const char16_t* accessibleName, con
     Module.page.describe(UTF8ToString(name), accessibleName ? UTF16ToString(accessibleName) : "",
                          description ? UTF16ToString(description) : "");
 });
+EM_JS(void, pts_read_as, (const char* name, const char* holder, const char* as), {
+    Module.page.readAs(UTF8ToString(name), holder ? UTF8ToString(holder) : "", UTF8ToString(as));
+});
 EM_JS(void, pts_add_line, (const char* name, int colour, int width, double x1, double y1, double x2, double y2), {
     Module.page.addLine(UTF8ToString(name), colour >>> 0, width, x1, y1, x2, y2);
 });
@@ -85,6 +88,9 @@ EM_JS(void, pts_caption, (const char* label, const char* control), {
 EM_JS(void, pts_announce, (const char16_t* text, int bytes), { Module.page.announce(UTF16ToString(text, bytes)); });
 EM_JS(void, pts_describe_graph, (const char16_t* text, int bytes), {
     Module.page.describeGraph(UTF16ToString(text, bytes));
+});
+EM_JS(void, pts_describe_text5, (const char16_t* text, int bytes), {
+    Module.page.describeText5(UTF16ToString(text, bytes));
 });
 EM_JS(void, pts_place_stage, (double factor, double left, double top), {
     Module.page.placeStage(factor, left, top);
@@ -220,6 +226,9 @@ void WebWindow::buildFromLayout() {
                      layout::pixels(line.y1), layout::pixels(line.x2), layout::pixels(line.y2));
     for (const char16_t* item : layout::comboItems()) pts_add_combo_item(item);
     for (const layout::Accessible& a : layout::accessibleTexts()) pts_describe(a.name, a.accessibleName, a.description);
+    for (const layout::ReadingItem& item : layout::readingOrder())
+        pts_read_as(item.control, item.in,
+                    item.as == layout::ReadAs::Heading ? "heading" : item.as == layout::ReadAs::Group ? "group" : "item");
 }
 
 void WebWindow::exec() {
@@ -302,6 +311,8 @@ void WebWindow::focusText5() { pts_focus("Text5"); }
 void WebWindow::announce(std::u16string_view text) { pts_announce(text.data(), bytes(text)); }
 
 void WebWindow::describeGraph(std::u16string_view text) { pts_describe_graph(text.data(), bytes(text)); }
+
+void WebWindow::describeText5(std::u16string_view text) { pts_describe_text5(text.data(), bytes(text)); }
 
 void WebWindow::notify(std::u16string_view notice) {
     pts_notify(notice.data(), bytes(notice));

@@ -40,6 +40,7 @@ public:
     // A polite live region of the page, and gamen's description.
     void announce(std::u16string_view text) override;
     void describeGraph(std::u16string_view text) override;
+    void describeText5(std::u16string_view text) override;
     void notify(std::u16string_view notice) override;
 
     // gamen's drawing at a print's device pixels per form pixel, handed to the page; the

@@ -184,14 +184,51 @@ describe("initial screen", () => {
     }
     // gamen 0, end 1, a1 2, Text1 3, Combo1 6, ab1 8, syoki 10, iti 11 (labels take no focus).
     assert.deepEqual(order, ["gamen", "end", "a1", "Text1", "Combo1", "ab1", "syoki", "iti"]);
-    // On to Text2 (18), parked out of sight inside gamen: the graph does not scroll to it.
-    for (let i = 0; i < 4; ++i) await page.keyboard.press("Tab");  // a2, ab2, jikan, Text2
-    assert.equal(await page.evaluate(() => document.activeElement.id), "Text2");
-    assert.equal(await page.$eval("#gamen", (e) => e.scrollTop), 0);
     for (const name of ["位置の線を表示", "位置の値を表示", "時間の線を表示", "時間の値を表示"])
       assert.equal(await page.getByRole("checkbox", { name }).count(), 1, name);
     assert.equal(await page.getByRole("button", { name: "1分進める" }).count(), 1);
     assert.equal(await page.getByRole("button", { name: "終  了" }).count(), 1);
+    await close(page);
+  });
+
+  // The value boxes parked out of sight below gamen are no Tab stops; in sight they are, in
+  // their place in the order. Text5, which a run gives the focus, never is one.
+  test("Tab passes over the value boxes while they are out of sight", async () => {
+    const page = await openLesson();
+    const walk = async (from, steps) => {
+      await page.focus(`#${from}`);
+      const order = [];
+      for (let i = 0; i < steps; ++i) {
+        await page.keyboard.press("Tab");
+        order.push(await page.evaluate(() => document.activeElement.id));
+      }
+      return order;
+    };
+    // jikan 17, Text2 18, atai 20, b1 23, … atai2 30, Text3 31, Text4 32, modoru 33 disabled.
+    assert.deepEqual(await walk("jikan", 8), ["atai", "b1", "bus1", "abus1", "b2", "bus2", "abus2", "atai2"]);
+    const [afterAtai2] = await walk("atai2", 1);
+    assert.ok(!["Text3", "Text4", "Text5"].includes(afterAtai2), afterAtai2);
+    assert.equal(await page.$eval("#Text5", (e) => e.tabIndex), -1);
+    // A manual run of A and B at minute 12 with both value indicators on: all three in sight.
+    await page.check("#atai");
+    await page.check("#atai2");
+    await page.click("#ab2");
+    for (let t = 1; t <= 12; ++t) {
+      await page.keyboard.press("ArrowRight");
+      await waitForMinute(page, t);
+    }
+    await page.waitForFunction(() => document.getElementById("Text4").tabIndex === 0);
+    assert.deepEqual(await walk("jikan", 2), ["Text2", "atai"]);
+    assert.deepEqual(await walk("atai2", 3), ["Text3", "Text4", "modoru"]);
+    // The focus is where the pupil sees it: the graph did not scroll to a box.
+    assert.equal(await page.$eval("#gamen", (e) => e.scrollTop), 0);
+    // Once the runs are over (a1 nested in the manual wait ends both), a reset parks them.
+    await setSpeed(page, "0");
+    await page.click("#a1");
+    await waitForMinute(page, 80);
+    await page.click("#syoki");
+    await page.waitForFunction(() => document.getElementById("Text2").tabIndex === -1);
+    assert.deepEqual(await walk("jikan", 1), ["atai"]);
     await close(page);
   });
 });
@@ -648,6 +685,62 @@ describe("every pupil", () => {
     await close(page);
   });
 
+  // What Chromium gives a screen reader, in its order: headings, groups and controls with
+  // their names ("group > role: name" inside a group), and the texts outside them.
+  async function readingOrder(page) {
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    await cdp.detach();
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const said = ["heading", "button", "checkbox", "textbox", "combobox", "image"];
+    const order = [];
+    const walk = (node, group) => {
+      if (!node) return;
+      const role = node.role?.value, name = (node.name?.value ?? "").replace(/\s+/g, " ");
+      if (!node.ignored && (said.includes(role) || role === "group" || role === "StaticText")) {
+        order.push(`${group ? `${group} > ` : ""}${role === "StaticText" ? "text" : role}: ${name}`);
+        if (said.includes(role)) return;  // read as one: its own texts are its name
+        if (role === "group") group = name;
+      }
+      for (const child of node.childIds ?? []) walk(byId.get(child), group);
+    };
+    walk(nodes[0], "");
+    return order;
+  }
+
+  // Line by line as the form is seen, while Tab keeps the layout's order: the heading first,
+  // each caption before its control, 自動 and 手動 as groups of their buttons. Value boxes out
+  // of sight are not read; in sight they follow the graph.
+  test("a screen reader reads the form line by line", async () => {
+    const page = await openLesson();
+    const group = (name, buttons) => [`group: ${name}`, ...buttons.map((b) => `${name} > button: ${b}`)];
+    const runs = ["Ａさん", "Ｂさん", "バ ス", "Ａさん・Ｂさん", "Ａさん・バス"];
+    const expected = (boxes) => [
+      "heading: １次関数の利用 公園から駅へ",
+      "text: Ａさんが出発してからの時間", "textbox: Ａさんが出発してからの時間、分", "text: 分",
+      "button: 初期画面",
+      "image: グラフ", ...boxes, "textbox: グラフの実行中",
+      ...group("自動", runs),
+      ...group("手動", [...runs, "1分戻す", "1分進める"]),
+      "text: 位 置", "checkbox: 位置の線を表示", "text: 値", "checkbox: 位置の値を表示",
+      "text: 時 間", "checkbox: 時間の線を表示", "text: 値", "checkbox: 時間の値を表示",
+      "text: 表示速度", "combobox: 表示速度、ミリ秒", "button: 一覧を開く",
+      "button: 終 了",
+    ];
+    const upToEnd = (order) => order.slice(0, order.indexOf("button: 終 了") + 1);
+    assert.deepEqual(upToEnd(await readingOrder(page)), expected([]), "at the start");
+    await page.check("#atai");
+    await page.check("#atai2");
+    await page.click("#ab2");
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 1);
+    await page.waitForFunction(() => document.getElementById("Text4").tabIndex === 0);
+    assert.deepEqual(upToEnd(await readingOrder(page)),
+                     expected(["textbox: 時間の値、分", "textbox: 位置の値、メートル", "textbox: 二つ目の位置の値、メートル"]),
+                     "in a manual run with the values shown");
+    await close(page);
+  });
+
   test("a polite live region tells each minute of a manual run and the end of an automatic one", async () => {
     const page = await openLesson();
     assert.equal(await page.getAttribute("#announcer", "aria-live"), "polite");
@@ -655,21 +748,34 @@ describe("every pupil", () => {
     assert.ok(box.width <= 1 && box.height <= 1, "never seen");
     await page.click("#ab2");
     await page.waitForFunction(() => document.getElementById("announcer").textContent.startsWith("0分"));
+    // Where the run put the focus, what the keys do: in a manual run only.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "Text5");
+    assert.equal(await page.getAttribute("#Text5", "aria-description"), "右矢印キーで1分進め、左矢印キーで1分戻す");
     for (let t = 1; t <= 12; ++t) {
       await page.keyboard.press("ArrowRight");
       await waitForMinute(page, t);
     }
-    assert.equal(await heard(page), "12分：Ａさん 3400 m、Ｂさん 3850 m");
+    assert.equal(await heard(page), "12分：Ａさん 3400 メートル、Ｂさん 3850 メートル");
     assert.match(await page.getAttribute("#gamen", "aria-description"),
-                 /Ａさん 0分 4000 m から 12分 3400 m まで、Ｂさん 10分 4000 m から 12分 3850 m まで$/);
+                 /Ａさん 0分 4000 メートル から 12分 3400 メートル まで、Ｂさん 10分 4000 メートル から 12分 3850 メートル まで$/);
     await page.keyboard.press("ArrowLeft");
     await waitForMinute(page, 11);
-    assert.equal(await heard(page), "11分：Ａさん 3450 m、Ｂさん 3925 m");
+    assert.equal(await heard(page), "11分：Ａさん 3450 メートル、Ｂさん 3925 メートル");
 
+    // An automatic run: what the region told, in order; the last minute once, with the end.
+    await page.evaluate(() => {
+      window.told = [];
+      const region = document.getElementById("announcer");
+      new MutationObserver(() => window.told.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+    });
     await setSpeed(page, "10");
     await page.click("#a1");
     await page.waitForFunction(() => document.getElementById("announcer").textContent.includes("終わりました"));
-    assert.equal(await heard(page), "80分：Ａさん 0 m。グラフの実行が終わりました");
+    assert.equal(await heard(page), "80分：Ａさん 0 メートル。グラフの実行が終わりました");
+    assert.equal(await page.getAttribute("#Text5", "aria-description"), null);
+    const told = await page.evaluate(() => window.told.filter((text) => text));
+    assert.deepEqual(told.filter((text) => text.startsWith("80分")), [told.at(-1)]);
+    assert.ok(told.length < 10, told.join(" / "));
     await close(page);
   });
 

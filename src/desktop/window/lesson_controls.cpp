@@ -93,6 +93,8 @@ void Form1::focusText5() { ui_.Text5->setFocus(); }
 void Form1::announce(std::u16string_view text) { speakThrough(*ui_.Text5, qs(text)); }
 
 void Form1::describeGraph(std::u16string_view text) { ui_.gamen->setAccessibleDescription(qs(text)); }
+
+void Form1::describeText5(std::u16string_view text) { ui_.Text5->setAccessibleDescription(qs(text)); }
 void Form1::notify(std::u16string_view notice) {
     // Standard error is where a teacher who started the lesson from a terminal looks.
     std::fprintf(stderr, "park-to-station: %s\n", qs(notice).toUtf8().constData());

@@ -106,6 +106,7 @@ public:
     // text (accessibility.h); gamen tells what it shows as its description.
     void announce(std::u16string_view text) override;
     void describeGraph(std::u16string_view text) override;
+    void describeText5(std::u16string_view text) override;
     void notify(std::u16string_view notice) override;
 
     // Where a control lies in form pixels, relative to its container; the window shows it at

@@ -82,6 +82,7 @@ const page = {
   context: null,
   combo: null,
   captions: new Map(),   // caption label's layout name -> the check box it names
+  boxesInGamen: new Set(),  // the value boxes inside gamen, Tab stops only in sight
   created: 0,            // controls so far: a later one lies in front
   wakeChannel: new MessageChannel(),
   // The pending deadline of the pump's sleep: its number (an older timer's wake is stale) and
@@ -214,9 +215,14 @@ const page = {
     if (c.fontPixels > 0) outer.style.fontSize = `${c.fontPixels}px`;
     if (c.bold) outer.style.fontWeight = "bold";
     if (c.alignRight) outer.style.textAlign = "right";
-    // Every control that takes the focus is in the tab order as the page orders it.
+    // Every control that takes the focus is in the tab order as the page orders it; a value
+    // box inside gamen only while it is in sight (see keepTabStop).
     if (input) input.tabIndex = 0;
     this.place(outer, c);
+    if (kind === "textbox" && this.elements.get(c.container)?.classList.contains("picture")) {
+      this.boxesInGamen.add(c.name);
+      this.keepTabStop(outer);
+    }
     if (kind === "button" || kind === "label") this.captionsToFit.push({ element: outer, width: kind === "label" ? c.width : null });
     this.elements.set(c.name, outer);
     this.inputs.set(c.name, input || outer);
@@ -250,6 +256,40 @@ const page = {
       this.stage.insertBefore(item, later ?? null);
     } else {
       this.elements.get(c.container).appendChild(element);
+    }
+  },
+
+  // A value box parked below gamen's visible area is no Tab stop: Tab would take the focus
+  // where nobody sees it. Placed in sight, it is one again, in its place in the order. Parked,
+  // it is not read either, unless it has the focus; Text5, where every run puts the focus,
+  // always is.
+  keepTabStop(box) {
+    const { width, height } = this.pictureRect;
+    const left = parseFloat(box.style.left), top = parseFloat(box.style.top);
+    const inSight = left < width && top < height && left + parseFloat(box.style.width) > 0 && top + parseFloat(box.style.height) > 0;
+    box.tabIndex = inSight ? 0 : -1;
+    if (inSight || box.id === "Text5" || document.activeElement === box) box.removeAttribute("aria-hidden");
+    else box.setAttribute("aria-hidden", "true");
+  },
+
+  // How a screen reader reads the form, line by line as it is seen, while Tab keeps the
+  // layout's tab order, which is the order of the page: the reading order is made of
+  // aria-owns, the form's own in #reading, a group's in its frame, the heading's in it.
+  readAs(name, holder, as) {
+    const element = this.elements.get(name);
+    if (!element.id) element.id = `${name}-box`;  // a check box's label, the speed box's frame
+    const owner = holder ? this.elements.get(holder) : document.getElementById("reading");
+    owner.setAttribute("aria-owns", `${owner.getAttribute("aria-owns") ?? ""} ${element.id}`.trim());
+    if (as === "heading") {
+      element.setAttribute("role", "heading");
+      element.setAttribute("aria-level", "1");
+    } else if (as === "group") {
+      // The group is named by its caption, which is not read a second time inside it.
+      const caption = element.querySelector(".caption");
+      caption.id = `${name}-caption`;
+      caption.setAttribute("aria-hidden", "true");
+      element.setAttribute("role", "group");
+      element.setAttribute("aria-labelledby", caption.id);
     }
   },
 
@@ -399,6 +439,12 @@ const page = {
   // What a screen reader hears of a run, politely, and what gamen shows so far.
   announce(text) { document.getElementById("announcer").textContent = text; },
   describeGraph(text) { this.elements.get("gamen").setAttribute("aria-description", text); },
+  // What the keys do, only while a manual run has the focus on Text5.
+  describeText5(text) {
+    const text5 = this.inputs.get("Text5");
+    if (text) text5.setAttribute("aria-description", text);
+    else text5.removeAttribute("aria-description");
+  },
 
   describe(name, accessibleName, description) {
     const input = this.inputs.get(name);
@@ -603,9 +649,10 @@ const page = {
       if (input.style.textAlign === "right") rightAligned.push(input);
     }
     for (const [name, { left, top }] of places) {
-      const style = this.elements.get(name).style;
-      if (!Number.isNaN(left)) style.left = `${left}px`;
-      if (!Number.isNaN(top)) style.top = `${top}px`;
+      const element = this.elements.get(name);
+      if (!Number.isNaN(left)) element.style.left = `${left}px`;
+      if (!Number.isNaN(top)) element.style.top = `${top}px`;
+      if (this.boxesInGamen.has(name)) this.keepTabStop(element);
     }
     for (const [name, [x1, y1, x2, y2]] of lines) {
       const line = this.lines.get(name);
@@ -873,6 +920,8 @@ const page = {
   // Everything that the module built, for a fresh instance.
   clearStage() {
     this.stage.replaceChildren();
+    document.getElementById("reading").removeAttribute("aria-owns");
+    this.boxesInGamen.clear();
     for (const map of [this.elements, this.inputs, this.lines]) map.clear();
     this.queue.length = 0;
     this.sleeper = null;
