@@ -136,6 +136,19 @@ const page = {
         outer.textContent = c.caption;
         break;
       case "textbox":
+        if (c.name === "Text5") {
+          // Where every run puts the focus, out of sight: a read-only text box to a screen
+          // reader (so its keys reach the lesson in focus mode) whose own text "Text5" is
+          // never read; the run's sentences come from the live region.
+          outer = input = document.createElement("div");
+          input.setAttribute("role", "textbox");
+          input.setAttribute("aria-readonly", "true");
+          const text = document.createElement("span");
+          text.setAttribute("aria-hidden", "true");
+          text.textContent = c.caption;
+          input.appendChild(text);
+          break;
+        }
         outer = input = document.createElement("input");
         input.type = "text";
         input.value = c.caption;
