@@ -101,7 +101,7 @@ bool CommandLine::parse(const QStringList& arguments) {
     // Given twice, neither wins: which file, which run did the teacher mean?
     const QStringList found = parser.optionNames();
     for (const QCommandLineOption& option : options_) {
-        const QString& name = option.names().first();
+        const QString name = option.names().first();
         if (found.count(name) > 1) {
             refuseArguments(givenTwice(name.toStdString()));
             return false;
