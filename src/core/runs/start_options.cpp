@@ -136,13 +136,12 @@ std::string shownText(std::string_view text) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size();) {
         const auto [c, length] = decoded(text, i);
+        constexpr char digits[] = "0123456789ABCDEF";
         std::string piece;
         // C0, DEL and C1 controls: a terminal would act on them (ESC, CSI), a page hide them.
         if (c < 0x20 || c == 0x7F) {
-            constexpr char digits[] = "0123456789ABCDEF";
             piece = {'\\', 'x', digits[c >> 4], digits[c & 0xF]};
         } else if (c >= 0x80 && c < 0xA0) {
-            constexpr char digits[] = "0123456789ABCDEF";
             piece = {'\\', 'u', '0', '0', digits[c >> 4], digits[c & 0xF]};
         } else {
             appendUtf8(piece, c);
