@@ -9,7 +9,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QHash>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,6 +21,12 @@ namespace lesson {
 namespace {
 
 const QString worksheetOption = QStringLiteral("worksheet");
+
+// A message in English, a line break, then in Japanese: said as every refusal of the
+// arguments is, in the user's language.
+void complain(const QString& message) {
+    refuseArguments(message.section(QLatin1Char('\n'), 0, 0), message.section(QLatin1Char('\n'), 1));
+}
 
 }  // namespace
 
@@ -44,11 +49,13 @@ QList<QCommandLineOption> preparedStartOptions(bool japanese) {
 std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser) {
     // In the order given, as a link gives them: the same options, judged by the same rules.
     std::vector<GivenOption> given;
-    QHash<QString, qsizetype> taken;
-    for (const QString& name : parser.optionNames()) {
+    const QStringList found = parser.optionNames();
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const QString& name = found[i];
         const bool ours = std::any_of(startOptions().begin(), startOptions().end(),
                                       [&](const StartOption& o) { return name == QLatin1String(o.name); });
-        if (ours) given.push_back({name.toStdString(), parser.values(name).value(taken[name]++).toStdString()});
+        // The n-th time a name is found, its n-th value.
+        if (ours) given.push_back({name.toStdString(), parser.values(name).value(found.first(i).count(name)).toStdString()});
     }
     const auto read = readStartOptions(given);
     if (const auto* refused = std::get_if<OptionRefusal>(&read)) {
@@ -60,8 +67,8 @@ std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser)
     if (parser.isSet(worksheetOption)) {
         start.worksheet = parser.value(worksheetOption);
         if (start.worksheet.isEmpty()) {
-            refuseArguments(QStringLiteral("--worksheet: needs the name of the PDF file to write."),
-                            QStringLiteral("--worksheet には書き出す PDF ファイルの名前を指定してください。"));
+            complain(QStringLiteral("--worksheet: needs the name of the PDF file to write.\n"
+                                    "--worksheet には書き出す PDF ファイルの名前を指定してください。"));
             return std::nullopt;
         }
     }
