@@ -292,6 +292,37 @@ private slots:
         QCOMPARE(positionAxis.count(positionAxis.first()), positionAxis.size());
         QVERIFY(std::abs(timeAxis.first() - 3 * k) <= 1.0);
         QVERIFY(std::abs(positionAxis.first() - 3 * k) <= 1.0);
+        // The two axes alike, as at scale 1: neither looks heavier than the other.
+        QCOMPARE(positionAxis.first(), timeAxis.first());
+    }
+
+    // A value box hides what lies under it, as at scale 1: the position line that runs from
+    // gamen's left edge under 「 3400」 shows nowhere inside the box, not even inside its frame.
+    void valueBoxCoversThePositionLine_data() { addScaleRows(); }
+    void valueBoxCoversThePositionLine() {
+        QFETCH(double, scale);
+        LessonFixture f;
+        showAt(f, scale);
+        f.form.ui().iti->setChecked(true);
+        f.form.ui().atai2->setChecked(true);
+        QImage shot;
+        ScriptedUser user(f);
+        user.forward(12).then([&] { shot = f.form.ui().gamen->grab().toImage().convertToFormat(QImage::Format_RGB32); });
+        LessonFixture::click(f.form.ui().a2);
+        const QLineEdit& box = *f.form.ui().Text3;
+        QCOMPARE(box.text(), QString(" 3400"));
+        const lesson::LineControl& line = f.line(lesson::LineName::Line4);
+        QCOMPARE(QLineF(line.x1(), line.y1(), line.x2(), line.y2()), QLineF(0, 148, 166, 148));
+        const QRgb ink = line.borderColor().rgb();
+        QList<QPoint> shows;
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect inBox(box.geometry().topLeft() * ratio, box.geometry().size() * ratio);
+        for (int y = inBox.top(); y <= inBox.bottom(); ++y)
+            for (int x = inBox.left(); x <= inBox.right(); ++x)
+                if (shot.pixel(x, y) == ink) shows.append({x, y});
+        QCOMPARE(shows, QList<QPoint>{});
+        // Right of the box the line is there to be seen.
+        QCOMPARE(shot.pixel(inBox.right() + 2 * ratio, (f.form.formScale().y(148) - f.form.formScale().y(0)) * ratio), ink);
     }
 
     // The desktop draws a line on exactly the pixels on which the page draws it, at every
@@ -347,8 +378,10 @@ private slots:
         QVERIFY(dot);
         const int pen = lesson::devicePenWidth(3, k);
         QCOMPARE(dot->size(), QSize(pen, pen));
+        // On its point: to half a pixel across, within a pixel down (Y is snapped on the grid
+        // of X, so that the axes are bands of one width).
         QVERIFY(std::abs((dot->left() + dot->right() + 1) / 2.0 - 710.5 * k) <= 0.5);
-        QVERIFY(std::abs((dot->top() + dot->bottom() + 1) / 2.0 - 420.5 * k) <= 0.5);
+        QVERIFY(std::abs((dot->top() + dot->bottom() + 1) / 2.0 - 420.5 * k) <= 1.0);
     }
 
     // Resized in the middle of a run, the window shows what a window started at that size

@@ -984,7 +984,10 @@ describe("a teacher's kit", () => {
   test("a refused link says so in Japanese, then the lesson starts as without one", async () => {
     for (const [link, says] of [["#run=a2&minute=90", /minute の「90」は使えません/],
                                 ["#show=iti,time", /show の「iti,time」は使えません/],
-                                ["#colour=red", /「colour」という設定はありません/]]) {
+                                ["#colour=red", /「colour」という設定はありません/],
+                                ["#show=iti&show=jikan", /show が2回以上指定されています。/],
+                                ["#minute=12", /minute の「12」は手動の場面でしか使えません。/],
+                                ["#run=%1B%5B2J", /run の「\\x1B\[2J」は使えません/]]) {
       const page = await openLesson({ link });
       assert.ok(await page.isVisible("#link-notice"), link);
       assert.match(await page.textContent("#link-notice-text"), says);

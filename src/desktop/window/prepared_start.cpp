@@ -2,6 +2,7 @@
 
 #include "core/runs/scenarios.h"
 #include "desktop/look/look.h"
+#include "desktop/window/command_line.h"
 #include "desktop/window/main_window.h"
 #include "desktop/window/worksheet.h"
 
@@ -11,8 +12,10 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace lesson {
 
@@ -20,41 +23,48 @@ namespace {
 
 const QString worksheetOption = QStringLiteral("worksheet");
 
+// A message in English, a line break, then in Japanese: said as every refusal of the
+// arguments is, in the user's language.
 void complain(const QString& message) {
-    const QByteArray name = QCoreApplication::applicationName().toLocal8Bit();
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", name.constData(), qPrintable(message),
-                 name.constData());
+    refuseArguments(message.section(QLatin1Char('\n'), 0, 0), message.section(QLatin1Char('\n'), 1));
 }
 
 }  // namespace
 
-void addPreparedStartOptions(QCommandLineParser& parser) {
+QList<QCommandLineOption> preparedStartOptions(bool japanese) {
+    QList<QCommandLineOption> options;
     for (const StartOption& option : startOptions())
-        parser.addOption(QCommandLineOption(QString::fromLatin1(option.name),
-                                            QStringLiteral("At start: %1.").arg(QString::fromUtf8(option.takes)),
-                                            QString::fromLatin1(option.valueName)));
-    parser.addOption(QCommandLineOption(worksheetOption,
-                                        QStringLiteral("Write the worksheet of the scene that the options above "
-                                                       "prepare to FILE (PDF), without opening a window."),
-                                        QStringLiteral("FILE.pdf")));
+        options << QCommandLineOption(QString::fromLatin1(option.name),
+                                      japanese ? qs(option.helpJapanese)
+                                               : QStringLiteral("At start: %1.").arg(QString::fromUtf8(option.takes)),
+                                      QString::fromLatin1(option.valueName));
+    options << QCommandLineOption(worksheetOption,
+                                  japanese ? QStringLiteral("上のオプションで用意した場面のワークシートを\n"
+                                                            "FILE.pdf（PDF）に書き出す。ウィンドウは開かない。")
+                                           : QStringLiteral("Write the worksheet of the scene that the options above "
+                                                            "prepare to FILE (PDF), without opening a window."),
+                                  QStringLiteral("FILE.pdf"));
+    return options;
 }
 
 std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser) {
-    PreparedStart start;
-    for (const StartOption& option : startOptions()) {
-        const QString name = QString::fromLatin1(option.name);
-        if (!parser.isSet(name)) continue;
-        if (const auto refused = setStartOption(start.options, option.name, parser.value(name).toStdString())) {
-            complain(QString::fromStdString(englishMessage(*refused, OptionSpelling::CommandLine)) + '\n' +
-                     qs(japaneseMessage(*refused, OptionSpelling::CommandLine)));
-            return std::nullopt;
-        }
+    // In the order given, as a link gives them: the same options, judged by the same rules.
+    std::vector<GivenOption> given;
+    const QStringList found = parser.optionNames();
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const QString& name = found[i];
+        const bool ours = std::any_of(startOptions().begin(), startOptions().end(),
+                                      [&](const StartOption& o) { return name == QLatin1String(o.name); });
+        // The n-th time a name is found, its n-th value.
+        if (ours) given.push_back({name.toStdString(), parser.values(name).value(found.first(i).count(name)).toStdString()});
     }
-    if (const auto refused = checkStartOptions(start.options)) {
-        complain(QString::fromStdString(englishMessage(*refused, OptionSpelling::CommandLine)) + '\n' +
-                 qs(japaneseMessage(*refused, OptionSpelling::CommandLine)));
+    const auto read = readStartOptions(given);
+    if (const auto* refused = std::get_if<OptionRefusal>(&read)) {
+        refuseArguments(*refused);
         return std::nullopt;
     }
+    PreparedStart start;
+    start.options = std::get<StartOptions>(read);
     if (parser.isSet(worksheetOption)) {
         start.worksheet = parser.value(worksheetOption);
         if (start.worksheet.isEmpty()) {

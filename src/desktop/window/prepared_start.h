@@ -5,6 +5,8 @@
 
 #include "core/runs/start_options.h"
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -20,7 +22,8 @@ struct PreparedStart {
     QString worksheet;  // empty: the window opens as usual
 };
 
-void addPreparedStartOptions(QCommandLineParser& parser);
+// The options, described in Japanese or in English.
+QList<QCommandLineOption> preparedStartOptions(bool japanese);
 // The options given, or nothing, with a message on standard error, when one is refused.
 std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser);
 
