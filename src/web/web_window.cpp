@@ -145,26 +145,6 @@ void paintText(RasterSurface& surface, const RasterSurface::PrintedText& text) {
 
 const layout::Control& gamenRow() { return layout::control("gamen"); }
 
-// A link can carry kilobytes: the notice quotes that many characters of a refused value and
-// an ellipsis, so that it stays a notice the pupil can read and close.
-constexpr std::size_t quotedCharacters = 60;
-
-OptionRefusal quotedInPart(OptionRefusal refusal) {
-    std::string& value = refusal.value;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        // Cut before a character's first byte, never inside one (UTF-8's continuation bytes
-        // are 10xxxxxx).
-        if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;
-        if (characters++ == quotedCharacters) {
-            value.resize(i);
-            value += "…";
-            break;
-        }
-    }
-    return refusal;
-}
-
 }  // namespace
 
 // The browser lays the page out for print right after its beforeprint event, so the page
@@ -241,7 +221,7 @@ void WebWindow::exec() {
     std::free(fragment);
     if (const auto* refused = std::get_if<OptionRefusal>(&prepared)) {
         const std::u16string notice =
-            u"リンクの設定を使えませんでした。" + japaneseMessage(quotedInPart(*refused), OptionSpelling::Link) + u"設定なしで始めます。";
+            u"リンクの設定を使えませんでした。" + japaneseMessage(*refused, OptionSpelling::Link) + u"設定なしで始めます。";
         pts_show_notice(notice.data(), bytes(notice));
     } else {
         lesson_.prepare(std::get<StartOptions>(prepared));
