@@ -53,6 +53,26 @@ async function openChromium({ scale = 1, width = 1023, height = 618 } = {}) {
   };
 }
 
+// Puppeteer's setViewport sends WebDriver BiDi's emulation.setScreenOrientationOverride beside
+// the size; Firefox ESR 140 (Debian 12's main archive) does not know that command and the size
+// is then not set either. There, the size alone is asked for, and what was set is checked.
+async function setFirefoxViewport(page, { width, height }) {
+  try {
+    await page.setViewport({ width, height });
+  } catch (error) {
+    if (!/unknown command emulation\.setScreenOrientationOverride/.test(error.message)) throw error;
+    await page.mainFrame().browsingContext.setViewport({ viewport: { width, height } });
+  }
+  // The page may take the new size a frame later.
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const set = await page.evaluate(() => [innerWidth, innerHeight]);
+    if (set[0] === width && set[1] === height) return;
+    if (Date.now() > deadline) throw new Error(`Firefox's viewport is ${set.join(" × ")}, not ${width} × ${height}`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+}
+
 async function openFirefox({ scale = 1, width = 1023, height = 618 } = {}) {
   const browser = await puppeteer.launch({
     browser: "firefox",
@@ -62,8 +82,15 @@ async function openFirefox({ scale = 1, width = 1023, height = 618 } = {}) {
     extraPrefsFirefox: { "layout.css.devPixelsPerPx": String(scale) },
     args: [`--width=${width}`, `--height=${height}`],
   });
-  const page = await browser.newPage();
-  await page.setViewport({ width, height });
+  let page;
+  try {
+    page = await browser.newPage();
+    await setFirefoxViewport(page, { width, height });
+  } catch (error) {
+    // A browser left running would hold the test's process until its time runs out.
+    await browser.close();
+    throw error;
+  }
   return {
     page,
     goto: (url) => page.goto(url),

@@ -10,13 +10,21 @@ import { startDisplay } from "./display.mjs";
 
 // The protocol on Chromium's pipe: commands on its fd 3, answers and events on its fd 4, each
 // message JSON ended by a NUL.
+// `send(method, params, sessionId)` answers; `send.once(method, sessionId)` resolves with the
+// next such event's parameters.
 function protocol(toBrowser, fromBrowser) {
   let next = 0, buffered = "";
   const answers = new Map();
+  const awaited = [];
   fromBrowser.on("data", (data) => {
     buffered += data;
     for (let end; (end = buffered.indexOf("\0")) >= 0; buffered = buffered.slice(end + 1)) {
       const message = JSON.parse(buffered.slice(0, end));
+      if (message.method) {
+        const at = awaited.findIndex((w) => w.method === message.method && w.sessionId === message.sessionId);
+        if (at >= 0) awaited.splice(at, 1)[0].done(message.params);
+        continue;
+      }
       const answer = answers.get(message.id);
       if (!answer) continue;
       answers.delete(message.id);
@@ -24,11 +32,13 @@ function protocol(toBrowser, fromBrowser) {
       else answer.done(message.result);
     }
   });
-  return (method, params = {}, sessionId = undefined) => new Promise((done, failed) => {
+  const send = (method, params = {}, sessionId = undefined) => new Promise((done, failed) => {
     const id = ++next;
     answers.set(id, { done, failed, method });
     toBrowser.write(`${JSON.stringify({ id, method, params, sessionId })}\0`);
   });
+  send.once = (method, sessionId) => new Promise((done) => awaited.push({ method, sessionId, done }));
+  return send;
 }
 
 // Starts the browser; `tab(url)` opens a tab in front of the others and gives
@@ -46,9 +56,18 @@ export async function visibleChromium(executablePath) {
                                                 stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
   const send = protocol(browser.stdio[3], browser.stdio[4]);
   const tab = async (url) => {
-    const { targetId } = await send("Target.createTarget", { url });
+    // Opened blank, then sent to its address: evaluating in the tab before its page has loaded
+    // would run in about:blank, whose context the navigation then destroys.
+    const { targetId } = await send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
     const inTab = (method, params) => send(method, params, sessionId);
+    if (url !== "about:blank") {
+      await inTab("Page.enable");
+      const loaded = send.once("Page.loadEventFired", sessionId);
+      const { errorText } = await inTab("Page.navigate", { url });
+      if (errorText) throw new Error(`${url}: ${errorText}`);
+      await loaded;
+    }
     const evaluate = async (expression) => {
       const { result, exceptionDetails } = await inTab("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
       if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
