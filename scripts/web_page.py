@@ -232,8 +232,10 @@ def write_site(html, facts, site):
     icons.append({"src": f"icon-maskable-{size}.png", "sizes": f"{size}x{size}", "type": "image/png", "purpose": "maskable"})
     render_icon(TOUCH_ICON_SIZE, site / "apple-touch-icon.png")
     manifest = {
-        # The app's identity, which stays when start_url changes.
-        "id": "./",
+        # The installed app's identity, kept when start_url changes. A relative id is taken
+        # from the server's root, not from the manifest's folder: the desktop's application
+        # id, which no other program on a school's server takes by default.
+        "id": "/io.github.parktostation.ParkToStation",
         "name": f"{facts['heading']} — {facts['subheading']}",
         "short_name": facts["heading"],
         "lang": "ja",
