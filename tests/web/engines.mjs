@@ -3,7 +3,8 @@
 // over WebDriver BiDi, WebKitGTK's MiniBrowser through selenium-webdriver (webkit.mjs).
 // `scale` is the device pixel ratio. Every tab offers:
 //   goto(url), evaluate(source, ...args) — source is a function's text, run in the page —
-//   click(selector), press(key) with key "ArrowRight", "ArrowLeft" or "Shift+ArrowLeft",
+//   click(selector), rightClick(selector), press(key) with key "ArrowRight", "ArrowLeft" or
+//   "Shift+ArrowLeft",
 //   close().
 import { execFileSync } from "node:child_process";
 
@@ -48,6 +49,7 @@ async function openChromium({ scale = 1, width = 1023, height = 618 } = {}) {
     goto: (url) => page.goto(url),
     evaluate: (source, ...args) => page.evaluate(new Function(call(source, args))),
     click: (selector) => page.click(selector),
+    rightClick: (selector) => page.click(selector, { button: "right" }),
     press: (key) => page.keyboard.press(key),
     close: () => browser.close(),
   };
@@ -96,6 +98,7 @@ async function openFirefox({ scale = 1, width = 1023, height = 618 } = {}) {
     goto: (url) => page.goto(url),
     evaluate: (source, ...args) => page.evaluate(new Function(call(source, args))),
     click: (selector) => page.click(selector),
+    rightClick: (selector) => page.click(selector, { button: "right" }),
     async press(key) {
       const [modifier, name] = key.includes("+") ? key.split("+") : [null, key];
       if (modifier) await page.keyboard.down(modifier);
@@ -122,6 +125,7 @@ async function openWebKitTab({ scale = 1, width = 1023, height = 618 } = {}) {
     goto: (url) => driver.get(url),
     evaluate: (source, ...args) => driver.executeScript(call(source, args)),
     click: async (selector) => (await driver.findElement({ css: selector })).click(),
+    rightClick: async (selector) => driver.actions().contextClick(await driver.findElement({ css: selector })).perform(),
     async press(key) {
       const names = key.split("+");
       let actions = driver.actions();
