@@ -196,7 +196,9 @@ describe("a new build on the server", { timeout: 120000 }, () => {
         await waitUntil(tab, "() => document.getElementById('update-notice') !== null", [],
                         { what: "the notice of a new version" });
         assert.equal(await tab.evaluate("() => document.querySelector('#update-notice p').textContent"),
-                     "この学習の新しい版が届きました。読み込み直すと、新しい版がはじめから始まります。");
+                     "この学習の新しい版が届きました。");
+        assert.equal(await tab.evaluate("() => document.querySelector('#update-notice button').textContent"),
+                     "新しい版ではじめから開く");
         await tab.click("#update-notice button");
         await waitAcrossNavigation(tab, `() => (${running})() && (${buildShown})() === "new"`, "the new build running");
 

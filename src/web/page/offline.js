@@ -26,8 +26,8 @@
     notice.id = "update-notice";
     notice.setAttribute("role", "status");
     const text = document.createElement("p");
-    text.textContent = "この学習の新しい版が届きました。読み込み直すと、新しい版がはじめから始まります。";
-    notice.append(text, button("新しい版を開く", () => location.reload()), button("あとで", () => notice.remove()));
+    text.textContent = "この学習の新しい版が届きました。";
+    notice.append(text, button("新しい版ではじめから開く", () => location.reload()), button("あとで", () => notice.remove()));
     document.querySelector("main").append(notice);
   }
 })();
