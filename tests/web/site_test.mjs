@@ -181,7 +181,8 @@ describe("a new build on the server", { timeout: 120000 }, () => {
   // Chromium and Firefox keep a file with a month-old Last-Modified and no Cache-Control in
   // their HTTP cache for days: the new worker must fetch past it.
   for (const engine of ["chromium", "firefox"]) {
-    test(`${engine}: a returning visitor is offered it at once, and has it offline from then on`, async () => {
+    test(`${engine}: a returning visitor is offered it at once, and has it offline from then on`,
+         { skip: !ENGINES[engine].find() && `${engine} is not installed` }, async () => {
       const server = await serveStatic(build("old", { daysOld: 30 }));
       const tab = await ENGINES[engine].open();
       try {
