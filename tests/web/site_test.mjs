@@ -188,8 +188,13 @@ describe("a new build on the server", { timeout: 120000 }, () => {
       try {
         await visit(tab, server.url);
         await waitUntil(tab, inControl, [], { what: "the worker in control" });
-        // Another program's offline cache on the same server.
-        await tab.evaluate("async () => (await caches.open('another-app')).put('/another-app/', new Response('kept'))");
+        // Another program's offline cache on the same server, and caches named as earlier
+        // builds named theirs: one of this place, one of the lesson put in another folder.
+        await tab.evaluate(`async () => {
+          await (await caches.open("another-app")).put("/another-app/", new Response("kept"));
+          await (await caches.open("park-to-station-0123456789abcdef")).put("./index.html", new Response("old"));
+          await (await caches.open("park-to-station-fedcba9876543210")).put("/elsewhere/index.html", new Response("kept"));
+        }`);
 
         server.root = build("new");
         await visit(tab, server.url);
@@ -203,7 +208,10 @@ describe("a new build on the server", { timeout: 120000 }, () => {
         await tab.click("#update-notice button");
         await waitAcrossNavigation(tab, `() => (${running})() && (${buildShown})() === "new"`, "the new build running");
 
-        assert.equal((await tab.evaluate(lessonCaches)).length, 1, "the old build's cache is gone");
+        const left = await tab.evaluate(lessonCaches);
+        assert.deepEqual(left.filter((name) => !name.startsWith("park-to-station@")), ["park-to-station-fedcba9876543210"],
+                         "of the earlier builds' caches, the other folder's is kept");
+        assert.equal(left.length, 2, "this folder's old caches are gone");
         assert.equal(await tab.evaluate("async () => (await (await caches.open('another-app')).match('/another-app/'))?.text()"),
                      "kept", "the other program's cache");
         await server.stop();

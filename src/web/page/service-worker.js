@@ -57,9 +57,9 @@ async function isOldCacheOfThisLesson(name) {
   if (name === CACHE) return false;
   if (name.startsWith(PREFIX)) return true;
   if (!OLD_NAME.test(name)) return false;
-  // An earlier build's cache is ours only if it holds files of this place.
-  const requests = await (await caches.open(name)).keys();
-  return requests.length > 0 && requests.every((request) => request.url.startsWith(SCOPE));
+  // An earlier build's cache is ours only if it holds the page of this place, not of a
+  // folder below it.
+  return (await (await caches.open(name)).match(new URL("index.html", SCOPE), { ignoreSearch: true })) !== undefined;
 }
 
 self.addEventListener("install", (event) => {
