@@ -17,15 +17,17 @@ import struct
 import subprocess
 import zlib
 
-from site_worker import write_worker
-
 from fontTools import subset
 from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
+from site_worker import write_worker
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PAGE = ROOT / "src/web/page"
+# The site's own script: the worker's registration and the notice of a new version.
+SITE_SCRIPT = PAGE / "offline.js"
 FONT = pathlib.Path("/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf")
 # Only its advance widths are read: the desktop's gothic, drawn on the original font's metrics.
 MODEL_FONT = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
@@ -34,13 +36,13 @@ ICON = ROOT / "data/io.github.parktostation.ParkToStation.svg"
 # Home screens and installers take 192 and 512 pixels; iOS's home screen takes 180.
 ICON_SIZES = [192, 512]
 TOUCH_ICON_SIZE = 180
-# Every character written in the layout or the page, printable ASCII, the full-width forms of
-# ASCII (what a Japanese input method types into a box: digits, signs, letters) and the
+# Every character written in the core, the web front end or the page (a hand-kept list of
+# files left the notices of new ones in a fallback font), printable ASCII, the full-width forms
+# of ASCII (what a Japanese input method types into a box: digits, signs, letters) and the
 # ideographic blank and the middle dot of the captions.
 PAGE_SCRIPTS = [PAGE / "page.js", PAGE / "graph_picture.js", PAGE / "desktop_look.js"]
-# The site's own script: the worker's registration and the notice of a new version.
-SITE_SCRIPT = PAGE / "offline.js"
-TEXT_SOURCES = [ROOT / "src/core/form/layout.cpp", PAGE / "page.html", *PAGE_SCRIPTS, SITE_SCRIPT]
+TEXT_SOURCES = sorted(path for room in ("src/core", "src/web") for path in (ROOT / room).rglob("*")
+                      if path.suffix in (".cpp", ".h", ".html", ".js"))
 
 
 def characters():

@@ -9,9 +9,8 @@ import { join } from "node:path";
 import { startDisplay } from "./display.mjs";
 
 // The protocol on Chromium's pipe: commands on its fd 3, answers and events on its fd 4, each
-// message JSON ended by a NUL.
-// `send(method, params, sessionId)` answers; `send.once(method, sessionId)` resolves with the
-// next such event's parameters.
+// message JSON ended by a NUL. `send` answers a command; `next(method, sessionId)` resolves at
+// the next event of that name in that session.
 function protocol(toBrowser, fromBrowser) {
   let next = 0, buffered = "";
   const answers = new Map();
@@ -20,9 +19,9 @@ function protocol(toBrowser, fromBrowser) {
     buffered += data;
     for (let end; (end = buffered.indexOf("\0")) >= 0; buffered = buffered.slice(end + 1)) {
       const message = JSON.parse(buffered.slice(0, end));
-      if (message.method) {
-        const at = awaited.findIndex((w) => w.method === message.method && w.sessionId === message.sessionId);
-        if (at >= 0) awaited.splice(at, 1)[0].done(message.params);
+      if (message.id === undefined) {
+        const waiting = awaited.findIndex((w) => w.method === message.method && w.sessionId === message.sessionId);
+        if (waiting >= 0) awaited.splice(waiting, 1)[0].done(message.params);
         continue;
       }
       const answer = answers.get(message.id);
@@ -37,8 +36,8 @@ function protocol(toBrowser, fromBrowser) {
     answers.set(id, { done, failed, method });
     toBrowser.write(`${JSON.stringify({ id, method, params, sessionId })}\0`);
   });
-  send.once = (method, sessionId) => new Promise((done) => awaited.push({ method, sessionId, done }));
-  return send;
+  const nextEvent = (method, sessionId) => new Promise((done) => awaited.push({ method, sessionId, done }));
+  return { send, nextEvent };
 }
 
 // Starts the browser; `tab(url)` opens a tab in front of the others and gives
@@ -54,16 +53,16 @@ export async function visibleChromium(executablePath) {
   if (process.getuid?.() === 0) args.unshift("--no-sandbox");
   const browser = spawn(executablePath, args, { env: { ...process.env, DISPLAY: display.name },
                                                 stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
-  const send = protocol(browser.stdio[3], browser.stdio[4]);
+  const { send, nextEvent } = protocol(browser.stdio[3], browser.stdio[4]);
   const tab = async (url) => {
-    // Opened blank, then sent to its address: evaluating in the tab before its page has loaded
-    // would run in about:blank, whose context the navigation then destroys.
+    // Opened blank and then sent to the address, so that nothing is evaluated in the blank
+    // document that the navigation replaces (its context would be destroyed under the call).
     const { targetId } = await send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
     const inTab = (method, params) => send(method, params, sessionId);
     if (url !== "about:blank") {
       await inTab("Page.enable");
-      const loaded = send.once("Page.loadEventFired", sessionId);
+      const loaded = nextEvent("Page.loadEventFired", sessionId);
       const { errorText } = await inTab("Page.navigate", { url });
       if (errorText) throw new Error(`${url}: ${errorText}`);
       await loaded;
