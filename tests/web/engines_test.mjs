@@ -1,7 +1,6 @@
 // The lesson's main sequence in one engine at pixel ratios 1 and 2, from file:// as a pupil
 // opens it: the initial screen, an automatic run, a manual run stepped forward and back with
-// an exact erase, 終  了 and a new start; and served with its own Content-Security-Policy, which
-// it keeps through a run, the graph's menu and a save.
+// an exact erase, 終  了 and a new start.
 // Usage: node engines_test.mjs chromium|firefox|webkit build/web/park-to-station.html
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
