@@ -154,6 +154,12 @@ test("the manifest names the lesson in Japanese, in the form's green, with the d
     assert.equal(outside.notGreen, 0, "pixels other than the green outside the safe circle");
     assert.ok(outside.inked > 10000, "the icon's graph inside the circle");
     assert.equal(await page.$eval("meta[name=theme-color]", (meta) => meta.content), "#008000");
+    // What Chromium's installer itself finds wrong with the manifest and its icons; but the
+    // test's own fresh profile, which Chromium takes for an incognito one.
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== "in-incognito"), [],
+                     "Chromium's installability errors");
     await context.close();
   } finally {
     await server.stop();
