@@ -4,13 +4,16 @@
 // Usage: node engines_test.mjs chromium|firefox|webkit build/web/park-to-station.html
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { resolve } from "node:path";
+import { readFileSync } from "node:fs";
+import { basename, dirname, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
 import { ENGINES, waitUntil } from "./engines.mjs";
+import { serveStatic } from "./page_helpers.mjs";
 
 const engine = process.argv[2];
-const pageUrl = pathToFileURL(resolve(process.argv[3] ?? "build/web/park-to-station.html")).href;
+const pagePath = resolve(process.argv[3] ?? "build/web/park-to-station.html");
+const pageUrl = pathToFileURL(pagePath).href;
 assert.ok(ENGINES[engine], `engine ${engine}: chromium, firefox or webkit`);
 
 const GRID = [0, 128, 0];
@@ -142,3 +145,44 @@ for (const scale of [1, 2]) {
     });
   });
 }
+
+// The page's policy, sent by the server as well, where it can name an address for reports of
+// what it refused (a policy in a meta element cannot): every refusal of the page's own policy
+// is one of the server's policy too. A picture from another host, asked for by the test at
+// the end, is the one report there must be: it shows that refusals are reported.
+test(`${engine}: the page's Content-Security-Policy refuses nothing through a run, the menu and a save`,
+     { timeout: 120000 }, async () => {
+  const policy = readFileSync(pagePath, "utf8").match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1];
+  assert.doesNotMatch(policy, /'unsafe-eval'|'unsafe-inline'/, "no eval, no inline code but by its hash");
+  const server = await serveStatic(dirname(pagePath), { headers: { "Content-Security-Policy": `${policy}; report-uri /csp-report` } });
+  const tab = await ENGINES[engine].open();
+  try {
+    await tab.goto(server.url + basename(pagePath));
+    await waitForState(tab, "running");
+    await tab.evaluate("() => { const box = document.getElementById('Combo1'); box.value = '10'; box.dispatchEvent(new Event('input', { bubbles: true })); }");
+    await tab.click("#ab1");
+    await waitForMinute(tab, 80);
+    await tab.rightClick("#gamen");
+    await waitUntil(tab, "() => !document.getElementById('graph-menu').hidden", [], { what: "the graph's menu" });
+    const save = await tab.evaluate(`() => 1 + [...document.querySelectorAll("#graph-menu [role=menuitem]")]
+      .findIndex((item) => item.textContent === "グラフを画像として保存…")`);
+    assert.ok(save > 0, "the menu offers the save");
+    await tab.click(`#graph-menu [role=menuitem]:nth-child(${save})`);
+    await waitUntil(tab, "() => document.getElementById('graph-menu').hidden", [], { what: "the menu closed by the save" });
+    // The picture is made and handed over as a blob: a refusal would come before the next frame.
+    await tab.evaluate("() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)))");
+    const forbidden = `http://127.0.0.2:${new URL(server.url).port}/elsewhere.png`;
+    await tab.evaluate("(src) => { new Image().src = src; }", forbidden);
+    const deadline = Date.now() + 20000;
+    while (!server.reports.some((report) => report.includes("elsewhere.png"))) {
+      assert.ok(Date.now() < deadline, "the refusal of the test's own picture was reported");
+      await new Promise((done) => setTimeout(done, 25));
+    }
+    const others = server.reports.filter((report) => !report.includes("elsewhere.png"));
+    assert.deepEqual(others, [], "refused by the page's policy");
+    assert.equal(await tab.evaluate("() => document.body.dataset.state"), "running");
+  } finally {
+    await tab.close();
+    await server.stop();
+  }
+});

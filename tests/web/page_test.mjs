@@ -661,7 +661,8 @@ function hasTool(name) {
 describe("every pupil", () => {
   // What axe-core finds on the page, any impact, as "rule: element" lines.
   async function axeViolations(page) {
-    if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) await page.addScriptTag({ content: axeSource });
+    // Evaluated, not added as a script element, which the page's policy refuses.
+    if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) await page.evaluate(axeSource);
     return page.evaluate(async () => {
       const { violations } = await window.axe.run(document);
       return violations.flatMap((v) => v.nodes.map((n) => `${v.id} (${v.impact}): ${n.target.join(" ")}`));
