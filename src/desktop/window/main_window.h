@@ -28,6 +28,7 @@
 
 #include "core/seam/lesson_window.h"
 #include "core/seam/platform.h"
+#include "desktop/seam/key_presses.h"
 #include "desktop/seam/line_control.h"
 #include "desktop/seam/surface.h"
 #include "core/runs/lesson.h"
@@ -130,6 +131,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -165,6 +167,8 @@ private:
     QPushButton* stepButton(StepButton button) const;
     // The Click of a command button: the lesson's, and the window closes when it ended.
     void click(const char* control);
+    // Key preview serves the window and its controls, never a dialog or a menu of its own.
+    bool servesKeysOf(const QWidget* receiver) const;
 
     Lesson lesson_;
     Controls ui_{};
@@ -178,6 +182,7 @@ private:
     std::vector<Placement> placements_;  // containers before their children
     std::map<const QWidget*, std::size_t> placementOf_;
     FormScale scale_;
+    KeyPresses keyPresses_;
 };
 
 }  // namespace lesson
