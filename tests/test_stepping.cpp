@@ -306,6 +306,21 @@ private slots:
         QCOMPARE(minute, minuteAtTheEnd);
     }
 
+    // A key held when another program takes the keyboard is let go there, out of the
+    // lesson's sight: back in the lesson, the next press of it is a press, not a repeat.
+    void keyLetGoInAnotherProgram() {
+        LessonFixture f;
+        int clicks = 0;
+        QObject::connect(f.form.ui().syoki, &QPushButton::clicked, [&] { ++clicks; });
+        f.form.ui().syoki->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(f.form.ui().syoki, Qt::Key_Return);
+        QCOMPARE(clicks, 1);
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        QTest::keyPress(f.form.ui().syoki, Qt::Key_Return);
+        QCOMPARE(clicks, 2);
+    }
+
     // A run started right after a step takes the focus to Text5 and keeps it there.
     void nextRunForgetsTheStepButton() {
         LessonFixture f;
