@@ -608,15 +608,22 @@ def scenario_held_keys(session):
     session.click("tugihe")  # the focus is on "→" from now on
     wait_for_minute(session, 6, "after a click on →")
 
-    def hold(key):
+    def hold(key, while_held=lambda: None):
         session.tool("xdotool", "keydown", key)
-        time.sleep(2)  # the key held down, as a hand holds it: the server repeats it meanwhile
+        held_since = time.monotonic()
+        while_held()
+        # Held as a hand holds it, 2 s in all: the server repeats the key meanwhile.
+        time.sleep(max(0.0, 2 - (time.monotonic() - held_since)))
         session.tool("xdotool", "keyup", key)
 
+    # Return presses the button as it goes down, Space as it comes up. Each step is awaited
+    # before the next key, so that no two requests meet in one pump.
     minute = 6
-    for key in ("Return", "space"):
-        hold(key)
-        # One step in the window after it: counted with the held key's, the minute it shows.
+    for key, pressed_on_release in (("Return", False), ("space", True)):
+        step = f"the step of {key} on →"
+        hold(key, (lambda: None) if pressed_on_release else (lambda: wait_for_minute(session, minute + 1, step)))
+        wait_for_minute(session, minute + 1, f"{key} held for 2 s on →")
+        # One step more in the window: whatever the held key did since shows by then.
         session.key("Right")
         minute += 2
         wait_for_minute(session, minute, f"after {key} held for 2 s on → and one Right")

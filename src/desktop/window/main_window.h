@@ -13,8 +13,9 @@
 //                 and one manual loop.
 //   desktop/      this front end, with Qt:
 //     seam/       the seam in Qt: QtPlatform, the Surface widget and its line controls, key
-//                 codes, Qt's forms of the lesson's texts and colours; what the program
-//                 needs of the system (opening the display, signals, Qt's translations).
+//                 codes and presses, Qt's forms of the lesson's texts and colours; what the
+//                 program needs of the system (opening the display, signals, Qt's
+//                 translations, X's detectable auto-repeat).
 //     look/       the look: fonts, the style over Fusion, captions fitted, the icon, the
 //                 application's set-up.
 //     window/     this window: built from the layout table, shown at any scale (form_scale,
