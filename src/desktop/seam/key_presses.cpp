@@ -4,10 +4,17 @@
 #include <QKeyEvent>
 #include <QtGui/qguiapplication_platform.h>
 
-// xkb.h names a field `explicit`, a keyword of C++.
+// xkb.h names a field `explicit`, a keyword of C++: renamed while the header is read.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_field
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 #include <cstdlib>
 
