@@ -186,6 +186,7 @@ private slots:
         QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(f.form.ui().syoki, &repeat);
         QCOMPARE(clicks, 1);
+        QTest::keyRelease(f.form.ui().syoki, key);  // let go at last
         // A run button starts its run.
         bool waited = false;
         ScriptedUser user(f);

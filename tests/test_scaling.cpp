@@ -8,17 +8,22 @@
 #include "core/raster/raster_surface.h"
 #include "core/seam/stroke_pixels.h"
 #include "desktop/window/form_scale.h"
+#include "desktop/window/graph_picture.h"
 #include "support/pixels.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
 
@@ -541,6 +546,63 @@ private slots:
             });
         LessonFixture::click(f.form.ui().a2);
         QVERIFY(stillWaiting);
+    }
+
+    // Escape that closes something, or that a control takes, leaves full screen as it is;
+    // only an Escape that nothing else takes leaves it.
+    void escapeTakenElsewhereKeepsFullScreen_data() {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("nothing") << "nothing" << true;
+        QTest::newRow("speed list") << "speed list" << false;
+        QTest::newRow("text box's context menu") << "context menu" << false;
+        QTest::newRow("graph's menu") << "graph's menu" << false;
+        QTest::newRow("save dialog") << "save dialog" << false;
+        QTest::newRow("print dialog") << "print dialog" << false;
+        QTest::newRow("button held down") << "button held down" << false;
+    }
+    void escapeTakenElsewhereKeepsFullScreen() {
+        QFETCH(QString, opened);
+        QFETCH(bool, leaves);
+        LessonFixture f;
+        auto* picture = f.form.findChild<lesson::GraphPicture*>();
+        QVERIFY(picture);
+        f.form.showFullScreen();
+        QVERIFY(f.form.isFullScreen());
+        QWidget* shown = nullptr;
+        if (opened == "speed list") {
+            f.form.ui().Combo1->showPopup();
+        } else if (opened == "context menu") {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      f.form.ui().Text1->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(f.form.ui().Text1, &menuKey);
+        } else if (opened == "graph's menu") {
+            picture->menu().popup(f.form.ui().gamen->mapToGlobal(QPoint(100, 100)));
+        } else if (opened == "save dialog" || opened == "print dialog") {
+            QWidget* dialog = nullptr;
+            if (opened == "save dialog") {
+                picture->saveAs();
+                dialog = picture->fileDialog();
+            } else {
+                picture->printWorksheet();
+                dialog = picture->printDialog();
+            }
+            QApplication::setActiveWindow(dialog);
+            shown = dialog;
+        } else if (opened == "button held down") {
+            f.form.ui().syoki->setFocus(Qt::TabFocusReason);
+            QTest::keyPress(f.form.ui().syoki, Qt::Key_Space);
+            QVERIFY(f.form.ui().syoki->isDown());
+        }
+        if (QApplication::activePopupWidget()) shown = QApplication::activePopupWidget();
+        QPointer<QWidget> closes = shown;
+        QCOMPARE(shown != nullptr, opened != "nothing" && opened != "button held down");
+
+        f.press(Qt::Key_Escape);
+
+        QVERIFY2(!closes || !closes->isVisible(), "Escape did not close it");
+        QVERIFY(!f.form.ui().syoki->isDown());
+        QCOMPARE(f.form.isFullScreen(), !leaves);
     }
 
     // On a screen too small for the form, the window opens at the largest scale that fits.

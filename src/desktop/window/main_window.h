@@ -13,8 +13,9 @@
 //                 and one manual loop.
 //   desktop/      this front end, with Qt:
 //     seam/       the seam in Qt: QtPlatform, the Surface widget and its line controls, key
-//                 codes, Qt's forms of the lesson's texts and colours; what the program
-//                 needs of the system (opening the display, signals, Qt's translations).
+//                 codes and presses, Qt's forms of the lesson's texts and colours; what the
+//                 program needs of the system (opening the display, signals, Qt's
+//                 translations, X's detectable auto-repeat).
 //     look/       the look: fonts, the style over Fusion, captions fitted, the icon, the
 //                 application's set-up.
 //     window/     this window: built from the layout table, shown at any scale (form_scale,
@@ -28,6 +29,7 @@
 
 #include "core/seam/lesson_window.h"
 #include "core/seam/platform.h"
+#include "desktop/seam/key_presses.h"
 #include "desktop/seam/line_control.h"
 #include "desktop/seam/surface.h"
 #include "core/runs/lesson.h"
@@ -135,6 +137,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -175,6 +178,8 @@ private:
     QPushButton* stepButton(StepButton button) const;
     // The Click of a command button: the lesson's, and the window closes when it ended.
     void click(const char* control);
+    // Key preview serves the window and its controls, never a dialog or a menu of its own.
+    bool servesKeysOf(const QWidget* receiver) const;
 
     Lesson lesson_;
     Controls ui_{};
@@ -188,6 +193,7 @@ private:
     std::vector<Placement> placements_;  // containers before their children
     std::map<const QWidget*, std::size_t> placementOf_;
     FormScale scale_;
+    KeyPresses keyPresses_;
 };
 
 }  // namespace lesson
