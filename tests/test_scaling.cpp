@@ -8,7 +8,6 @@
 #include "core/raster/raster_surface.h"
 #include "core/seam/stroke_pixels.h"
 #include "desktop/window/form_scale.h"
-#include "desktop/window/graph_picture.h"
 #include "support/pixels.h"
 
 #include <QAbstractItemView>
@@ -565,36 +564,16 @@ private slots:
         QFETCH(QString, opened);
         QFETCH(bool, leaves);
         LessonFixture f;
-        auto* picture = f.form.findChild<lesson::GraphPicture*>();
-        QVERIFY(picture);
         f.form.showFullScreen();
         QVERIFY(f.form.isFullScreen());
         QWidget* shown = nullptr;
-        if (opened == "speed list") {
-            f.form.ui().Combo1->showPopup();
-        } else if (opened == "context menu") {
-            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                      f.form.ui().Text1->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(f.form.ui().Text1, &menuKey);
-        } else if (opened == "graph's menu") {
-            picture->menu().popup(f.form.ui().gamen->mapToGlobal(QPoint(100, 100)));
-        } else if (opened == "save dialog" || opened == "print dialog") {
-            QWidget* dialog = nullptr;
-            if (opened == "save dialog") {
-                picture->saveAs();
-                dialog = picture->fileDialog();
-            } else {
-                picture->printWorksheet();
-                dialog = picture->printDialog();
-            }
-            QApplication::setActiveWindow(dialog);
-            shown = dialog;
-        } else if (opened == "button held down") {
+        if (opened == "button held down") {
             f.form.ui().syoki->setFocus(Qt::TabFocusReason);
             QTest::keyPress(f.form.ui().syoki, Qt::Key_Space);
             QVERIFY(f.form.ui().syoki->isDown());
+        } else if (opened != "nothing") {
+            shown = f.openOver(opened);
         }
-        if (QApplication::activePopupWidget()) shown = QApplication::activePopupWidget();
         QPointer<QWidget> closes = shown;
         QCOMPARE(shown != nullptr, opened != "nothing" && opened != "button held down");
 

@@ -4,7 +4,6 @@
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
-#include "desktop/window/graph_picture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -176,33 +175,13 @@ private slots:
         QFETCH(Qt::Key, key);
         QFETCH(int, request);
         LessonFixture f;
-        auto* picture = f.form.findChild<lesson::GraphPicture*>();
-        QVERIFY(picture);
         QWidget* shown = nullptr;
         bool hasTheKeyboard = false;
         bool stillShown = false;
         QString fileNameBefore;
         QString fileNameAfter;
         const RequestSeen seen = requestAtMinute3(f, [&] {
-            if (opened == "speed list") {
-                f.form.ui().Combo1->showPopup();
-            } else if (opened == "context menu") {
-                QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                          f.form.ui().Text1->mapToGlobal(QPoint(5, 5)));
-                QApplication::sendEvent(f.form.ui().Text1, &menuKey);
-            } else if (opened == "graph's menu") {
-                picture->menu().popup(f.form.ui().gamen->mapToGlobal(QPoint(100, 100)));
-            } else {
-                QDialog* dialog = nullptr;
-                if (opened == "save dialog") {
-                    picture->saveAs();
-                    dialog = picture->fileDialog();
-                } else {
-                    picture->printWorksheet();
-                    dialog = picture->printDialog();
-                }
-                QApplication::setActiveWindow(dialog);
-            }
+            f.openOver(opened);
             shown = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeWindow();
             if (shown == &f.form) shown = nullptr;
             QWidget* receiver = LessonFixture::keyboardTarget();

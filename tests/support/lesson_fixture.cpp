@@ -1,8 +1,14 @@
 #include "support/lesson_fixture.h"
 
+#include "desktop/window/graph_picture.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPrintDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +46,30 @@ QWidget* LessonFixture::keyboardTarget() {
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup->focusWidget() ? popup->focusWidget() : popup;
     return QApplication::focusWidget();
+}
+
+QWidget* LessonFixture::openOver(const QString& what) {
+    auto* picture = form.findChild<GraphPicture*>();
+    if (what == "speed list") {
+        form.ui().Combo1->showPopup();
+    } else if (what == "context menu") {
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), form.ui().Text1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(form.ui().Text1, &menuKey);
+    } else if (what == "graph's menu") {
+        picture->menu().popup(form.ui().gamen->mapToGlobal(QPoint(100, 100)));
+    } else if (what == "save dialog" || what == "print dialog") {
+        QDialog* dialog = nullptr;
+        if (what == "save dialog") {
+            picture->saveAs();
+            dialog = picture->fileDialog();
+        } else {
+            picture->printWorksheet();
+            dialog = picture->printDialog();
+        }
+        QApplication::setActiveWindow(dialog);
+        return dialog;
+    }
+    return QApplication::activePopupWidget();
 }
 
 void LessonFixture::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -50,6 +50,9 @@ struct LessonFixture {
     // to an open popup's.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static QWidget* keyboardTarget();
+    // Opens what the user can open over the window and gives it: "speed list",
+    // "context menu" (a text box's), "graph's menu", "save dialog" or "print dialog".
+    QWidget* openOver(const QString& what);
     // Sets the display-speed text, as typed.
     void setSpeed(const QString& text);
 
