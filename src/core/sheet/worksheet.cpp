@@ -249,8 +249,10 @@ void pupilsGrid(Builder& b, Box at) {
         b.text(x(minute) - 60, y(0) + 8, 120, 36, number(minute), size, Align::Centre);
     for (int metres = 1000; metres <= 4000; metres += 1000)
         b.text(at.x + 4, y(metres) - 18, x(0) - at.x - 10, 36, number(metres), size, Align::Right);
-    b.text(x(0) + 8, at.y + 2, 120, 34, u"y（m）", size);
-    b.text(x(90) - 140, y(0) - 40, 130, 34, u"x（分）", size, Align::Right);
+    // Where the graph has them: y and its unit left of the axis's top, x and its unit under the
+    // axis beyond the last minute.
+    b.text(at.x + 4, y(5000) - 6, x(0) - at.x - 10, 36, u"y（m）", size, Align::Right);
+    b.text(x(82), y(0) + 8, x(90) - x(82) + 10, 36, u"x（分）", size, Align::Right);
 }
 
 }  // namespace
@@ -306,7 +308,7 @@ Page page(bool answers) {
     b.text(margin, y, contentWidth, 50, u"表　x と y の値", 36, Align::Left, true);
     y += 55;
     const std::vector<int> minutes = tableMinutes();
-    const double label = 540, cell = (contentWidth - label) / minutes.size(), row = 80;
+    const double label = 540, cell = (contentWidth - label) / minutes.size(), row = 88;
     const auto tableRow = [&](double top, const std::u16string& heading, auto&& value) {
         b.text(margin + 20, top, label - 30, row, heading, 30);
         for (std::size_t c = 0; c < minutes.size(); ++c)
@@ -335,7 +337,7 @@ Page page(bool answers) {
     // 式 and 変域 for each piece of each traveller's way.
     b.text(margin, y, contentWidth, 50, u"式と変域", 36, Align::Left, true);
     y += 55;
-    const double whoWidth = 220, doingWidth = 480, equationWidth = 600, pieceRow = 78, headRow = 55;
+    const double whoWidth = 220, doingWidth = 480, equationWidth = 600, pieceRow = 92, headRow = 55;
     const double columnsAt[] = {margin, margin + whoWidth, margin + whoWidth + doingWidth,
                                 margin + whoWidth + doingWidth + equationWidth, right};
     const double top = y;

@@ -81,6 +81,8 @@ QMenu& GraphPicture::menu() {
     printAction_->setShortcut(QKeySequence::Print);
     printAction_->setShortcutContext(Qt::WidgetShortcut);
     printAction_->setShortcutVisibleInContextMenu(true);
+    printAnswersAction_ =
+        menu_->addAction(QStringLiteral("解答つきワークシートを印刷…"), this, [this] { printWorksheet(true); });
     return *menu_;
 }
 
@@ -108,21 +110,24 @@ void GraphPicture::saveAs() {
     fileDialog_->open();
 }
 
-void GraphPicture::printWorksheet() {
+void GraphPicture::printWorksheet(bool answers) {
     auto* surface = qobject_cast<Surface*>(&gamen_);
     if (!surface) return;
     toPrint_ = worksheetGraph(*surface);
+    printAnswers_ = answers;
     if (!printDialog_) {
         printDialog_ = new QPrintDialog(&printer(), &window_);
-        printDialog_->setWindowTitle(QStringLiteral("ワークシートを印刷"));
         connect(printDialog_, &QDialog::accepted, this, [this] {
-            if (!paintWorksheet(*printer_, toPrint_))
+            if (!paintWorksheet(*printer_, toPrint_, printAnswers_))
                 fail(QStringLiteral("ワークシートを印刷できませんでした。"),
                      QStringLiteral("プリンター：%1\nプリンターの設定と接続を確かめてください。")
                          .arg(printer_->outputFileName().isEmpty() ? printer_->printerName()
                                                                    : QDir::toNativeSeparators(printer_->outputFileName())));
         });
     }
+    const QString title = answers ? QStringLiteral("解答つきワークシート") : QStringLiteral("ワークシート");
+    printDialog_->setWindowTitle(title + QStringLiteral("を印刷"));
+    printer_->setDocName(title);
     printDialog_->open();
 }
 

@@ -36,8 +36,9 @@ public:
     void copy();
     // Keeps the picture of this moment and asks where to save it.
     void saveAs();
-    // Keeps the worksheet's graph of this moment and opens the print dialog.
-    void printWorksheet();
+    // Keeps the worksheet's graph of this moment and opens the print dialog: the plain sheet,
+    // or its answer key.
+    void printWorksheet(bool answers = false);
 
     // What the user sees of it. The menu is made when first asked for: a start of the
     // program that never right-clicks pays nothing for it.
@@ -53,6 +54,10 @@ public:
     QAction& printAction() {
         menu();
         return *printAction_;
+    }
+    QAction& printAnswersAction() {
+        menu();
+        return *printAnswersAction_;
     }
     QFileDialog* fileDialog() const { return fileDialog_; }      // null until first asked
     QPrintDialog* printDialog() const { return printDialog_; }  // null until first asked
@@ -72,9 +77,11 @@ private:
     QAction* copyAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* printAction_ = nullptr;
+    QAction* printAnswersAction_ = nullptr;
     QPrinter* printer_ = nullptr;
     QPrintDialog* printDialog_ = nullptr;
     QImage toPrint_;
+    bool printAnswers_ = false;
     QFileDialog* fileDialog_ = nullptr;
     QMessageBox* failure_ = nullptr;
     QImage toSave_;

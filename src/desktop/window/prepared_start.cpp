@@ -18,6 +18,7 @@ namespace lesson {
 namespace {
 
 const QString worksheetOption = QStringLiteral("worksheet");
+const QString answersOption = QStringLiteral("answers");
 
 void complain(const QString& message) {
     const QByteArray name = QCoreApplication::applicationName().toLocal8Bit();
@@ -36,6 +37,9 @@ void addPreparedStartOptions(QCommandLineParser& parser) {
                                         QStringLiteral("Write the worksheet of the scene that the options above "
                                                        "prepare to FILE (PDF), without opening a window."),
                                         QStringLiteral("FILE.pdf")));
+    parser.addOption(QCommandLineOption(answersOption,
+                                        QStringLiteral("With --worksheet: write the answer key, the same sheet "
+                                                       "with the table, each equation and its domain filled in.")));
 }
 
 std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser) {
@@ -62,6 +66,12 @@ std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser)
             return std::nullopt;
         }
     }
+    start.answers = parser.isSet(answersOption);
+    if (start.answers && start.worksheet.isEmpty()) {
+        complain(QStringLiteral("--answers: only with --worksheet FILE.pdf.\n"
+                                "--answers は --worksheet と一緒に指定してください。"));
+        return std::nullopt;
+    }
     return start;
 }
 
@@ -85,7 +95,7 @@ int runPrepared(Form1& window, const PreparedStart& start) {
     if (options.run && options.run->pace == Pace::Automatic) options.speed = 0;
     QTimer::singleShot(0, &window, [&] {
         window.lesson().prepare(options, [&] {
-            const QString reason = writeWorksheetPdf(worksheetGraph(*window.ui().gamen), start.worksheet);
+            const QString reason = writeWorksheetPdf(worksheetGraph(*window.ui().gamen), start.worksheet, start.answers);
             if (!reason.isEmpty()) {
                 const QString path = QDir::toNativeSeparators(start.worksheet);
                 std::fprintf(stderr, "%s: cannot write the worksheet %s: %s\nワークシート %s を書き出せませんでした：%s\n",
