@@ -892,12 +892,6 @@ describe("a teacher's kit", () => {
       assert.equal(images.length, 1);
       const [, , , width, height] = images[0].trim().split(/\s+/);
       assert.deepEqual([Number(width), Number(height)], [801, 481]);
-      // On paper the time value box is left out; it would cover the axis's numbers.
-      const text2Shown = () => page.evaluate(() => getComputedStyle(document.getElementById("Text2")).display !== "none");
-      assert.ok(await text2Shown());
-      await page.emulateMedia({ media: "print" });
-      assert.ok(!(await text2Shown()));
-      await page.emulateMedia({ media: "screen" });
 
       // The key, from the graph's menu; the browser's own print dialog is not opened here.
       await page.evaluate(() => { window.print = () => { window.printedSheet = document.getElementById("worksheet").dataset.show; }; });
@@ -918,6 +912,12 @@ describe("a teacher's kit", () => {
       // Once printed, Ctrl+P gives the plain sheet again.
       await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
       assert.ok(!(await printed("again.pdf")).text.includes("解答"));
+      // On paper the time value box is left out; it would cover the axis's numbers.
+      const text2Shown = () => page.evaluate(() => getComputedStyle(document.getElementById("Text2")).display !== "none");
+      assert.ok(await text2Shown());
+      await page.emulateMedia({ media: "print" });
+      assert.ok(!(await text2Shown()));
+      await page.emulateMedia({ media: "screen" });
     } finally {
       rmSync(scratch, { recursive: true, force: true });
     }
