@@ -845,7 +845,8 @@ describe("a teacher's kit", () => {
     }
     await page.click("#gamen", { button: "right", position: { x: 400, y: 200 } });
     const entries = await page.$$eval("#graph-menu [role=menuitem]", (items) => items.map((i) => i.textContent));
-    assert.deepEqual(entries, ["グラフをコピー", "グラフを画像として保存…", "この場面のリンクをコピー", "ワークシートを印刷…"]);
+    assert.deepEqual(entries, ["グラフをコピー", "グラフを画像として保存…", "この場面のリンクをコピー", "ワークシートを印刷…",
+                               "解答つきワークシートを印刷…"]);
     await page.getByRole("menuitem", { name: "この場面のリンクをコピー" }).click();
     await page.waitForFunction(() => window.lastSceneLink);
     assert.equal(await page.isVisible("#graph-menu"), false);
