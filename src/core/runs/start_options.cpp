@@ -20,7 +20,7 @@ constexpr StartOption showOption{
     u"はじめにチェックする項目をコンマで区切ったもので、iti（位置）・atai2（位置の値）・jikan（時間）・atai（時間の値）"};
 constexpr StartOption runOption{"run", "NAME",
                                 "the run to start, a1, b1, bus1, ab1, abus1 (自動) or a2, b2, bus2, ab2, abus2 (手動)",
-                                u"はじめる場面で、a1・b1・bus1・ab1・abus1（自動）か a2・b2・bus2・ab2・abus2（手動）"};
+                                u"最初に開く場面で、a1・b1・bus1・ab1・abus1（自動）か a2・b2・bus2・ab2・abus2（手動）"};
 constexpr StartOption minuteOption{"minute", "M",
                                    "the minute a manual run opens at, from 0 to 80 (0 to 63 for b2); needs a manual run",
                                    u"手動の場面（run に a2・b2・bus2・ab2・abus2）を進めておく時間（分）で、0 から 80 まで（b2 は 63 まで）の整数"};
