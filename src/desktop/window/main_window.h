@@ -11,6 +11,8 @@
 //     runs/       Lesson: `minute`, `step`, the handlers (one click entry point), reset and
 //                 the graph frame, the ten runs as rows of one table played by one automatic
 //                 and one manual loop.
+//     sheet/      the worksheet and its answer key: each traveller's 式 and 変域 read from
+//                 its points, and the A4 page that every front end prints.
 //   desktop/      this front end, with Qt:
 //     seam/       the seam in Qt: QtPlatform, the Surface widget and its line controls, key
 //                 codes, Qt's forms of the lesson's texts and colours; what the program
@@ -19,7 +21,8 @@
 //                 application's set-up.
 //     window/     this window: built from the layout table, shown at any scale (form_scale,
 //                 scaling), key preview and closing (here), names for screen readers
-//                 (accessibility), the graph as a picture (graph_picture).
+//                 (accessibility), the graph as a picture (graph_picture), the worksheet
+//                 painted from core/sheet (worksheet, worksheet_page).
 //   web/          the other front end: the same seam in the browser, the window as DOM
 //                 elements (web_window), the page around the module (page/).
 // Everything runs on the GUI thread. A run is one long click handler that pumps events while
