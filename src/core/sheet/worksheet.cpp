@@ -163,6 +163,7 @@ std::vector<std::u16string> problemLines() {
     lines.push_back(u"公園から駅までの道のりは" + number(parkDistance()) + u"mです。");
     for (Traveller who : travellers) {
         const std::vector<Piece> own = pieces(who);
+        if (own.empty()) continue;
         const auto speed = [](const Piece& p) {
             return u"分速" + number(p.slope < 0 ? -p.slope : p.slope) + u"mで" + destination(p.slope) + u"に向かいます。";
         };
@@ -181,6 +182,10 @@ std::vector<std::u16string> problemLines() {
         // Each stop and the way on after it, on a line of its own.
         for (; i < own.size(); ++i) {
             const Piece& stop = own[i];
+            if (stop.slope != 0) {  // a change of speed without a stop
+                lines.push_back(u"　そのあと" + speed(stop));
+                continue;
+            }
             const int minutes = stop.to.numerator / stop.to.denominator - stop.from.numerator / stop.from.denominator;
             std::u16string after = u"　" + place(stop.intercept) + u"で" + number(minutes) + u"分間止まり";
             if (i + 1 < own.size()) {
