@@ -3,7 +3,8 @@
 lesson shows or can be typed into its boxes, its styles and scripts, the module's script and
 its WebAssembly, all in one HTML file. With --site, also the installable site around the same
 page: index.html, its web app manifest, icons rendered from the desktop's icon and a service
-worker that keeps it all offline."""
+worker that keeps it all offline. Both carry a Content-Security-Policy naming their own inline
+scripts and styles."""
 import argparse
 import base64
 import hashlib
@@ -21,8 +22,12 @@ from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
+from site_worker import write_worker
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PAGE = ROOT / "src/web/page"
+# The site's own script: the worker's registration and the notice of a new version.
+SITE_SCRIPT = PAGE / "offline.js"
 FONT = pathlib.Path("/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf")
 # Only its advance widths are read: the desktop's gothic, drawn on the original font's metrics.
 MODEL_FONT = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
@@ -31,11 +36,13 @@ ICON = ROOT / "data/io.github.parktostation.ParkToStation.svg"
 # Home screens and installers take 192 and 512 pixels; iOS's home screen takes 180.
 ICON_SIZES = [192, 512]
 TOUCH_ICON_SIZE = 180
-# Every character written in the layout or the page, printable ASCII, the full-width forms of
-# ASCII (what a Japanese input method types into a box: digits, signs, letters) and the
+# Every character written in the core, the web front end or the page (a hand-kept list of
+# files left the notices of new ones in a fallback font), printable ASCII, the full-width forms
+# of ASCII (what a Japanese input method types into a box: digits, signs, letters) and the
 # ideographic blank and the middle dot of the captions.
 PAGE_SCRIPTS = [PAGE / "page.js", PAGE / "graph_picture.js", PAGE / "desktop_look.js"]
-TEXT_SOURCES = [ROOT / "src/core/form/layout.cpp", PAGE / "page.html", *PAGE_SCRIPTS]
+TEXT_SOURCES = sorted(path for room in ("src/core", "src/web") for path in (ROOT / room).rglob("*")
+                      if path.suffix in (".cpp", ".h", ".html", ".js"))
 
 
 def characters(extra=""):
@@ -172,15 +179,65 @@ def render_icon(size, out):
                    check=True)
 
 
+# A launcher may cut a maskable icon to any shape that holds the middle circle of 80 % of its
+# width: the icon drawn smaller on its frame's green, which then fills the whole square.
+MASKABLE_SCALE = 0.6
+
+
+def render_maskable_icon(size, colour, out):
+    svg = ICON.read_text(encoding="utf-8")
+    inner = svg[svg.index(">", svg.index("<svg")) + 1:svg.rindex("</svg>")]
+    offset = 32 * (1 - MASKABLE_SCALE)
+    wrapped = (f'<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">'
+               f'<rect width="64" height="64" fill="{colour}"/>'
+               f'<g transform="translate({offset:g} {offset:g}) scale({MASKABLE_SCALE:g})">{inner}</g></svg>')
+    subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), "--output", str(out)],
+                   input=wrapped.encode("utf-8"), check=True)
+
+
+def with_policy(html):
+    """The page's Content-Security-Policy, in its meta element: nothing from elsewhere, its
+    inline scripts and styles by their hashes, no eval. WebAssembly needs 'wasm-unsafe-eval':
+    without 'unsafe-eval', a policy refuses WebAssembly.compile unless that keyword allows it,
+    and allows it alone (never eval or new Function). Workers: the service worker from the site
+    and the page's timer worker, which it makes from a blob."""
+    def hashes(tag):
+        return " ".join("'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
+                        for text in re.findall(f"<{tag}>(.*?)</{tag}>", html, flags=re.DOTALL))
+    policy = "; ".join([
+        "default-src 'none'",
+        f"script-src {hashes('script')} 'wasm-unsafe-eval'",
+        f"style-src {hashes('style')}",
+        "font-src data:",
+        "img-src 'self' data: blob:",
+        "manifest-src 'self'",
+        "worker-src 'self' blob:",
+        "base-uri 'none'",
+        "form-action 'none'",
+    ])
+    return html.replace("@CSP@", policy, 1)
+
+
 def write_site(html, facts, site):
     """The site: the page with its manifest and worker named in it, beside them."""
+    # Every file in the folder is one the worker keeps: none is left from an earlier build.
     site.mkdir(parents=True, exist_ok=True)
+    for old in site.iterdir():
+        if old.is_file():
+            old.unlink()
     icons = []
     for size in ICON_SIZES:
         render_icon(size, site / f"icon-{size}.png")
         icons.append({"src": f"icon-{size}.png", "sizes": f"{size}x{size}", "type": "image/png"})
+    size = ICON_SIZES[-1]
+    render_maskable_icon(size, facts["formColour"], site / f"icon-maskable-{size}.png")
+    icons.append({"src": f"icon-maskable-{size}.png", "sizes": f"{size}x{size}", "type": "image/png", "purpose": "maskable"})
     render_icon(TOUCH_ICON_SIZE, site / "apple-touch-icon.png")
     manifest = {
+        # The installed app's identity, kept when start_url changes. A relative id is taken
+        # from the server's root, not from the manifest's folder: the desktop's application
+        # id, which no other program on a school's server takes by default.
+        "id": "/io.github.parktostation.ParkToStation",
         "name": f"{facts['heading']} — {facts['subheading']}",
         "short_name": facts["heading"],
         "lang": "ja",
@@ -188,7 +245,8 @@ def write_site(html, facts, site):
         "scope": "./",
         "display": "fullscreen",
         "display_override": ["fullscreen", "standalone"],
-        "orientation": "landscape",
+        # The page fits either way round: a tablet is never locked to one.
+        "orientation": "any",
         "background_color": facts["formColour"],
         "theme_color": facts["formColour"],
         "icons": icons,
@@ -203,21 +261,12 @@ def write_site(html, facts, site):
             f'<meta name="mobile-web-app-capable" content="yes">\n'
             f'<meta name="apple-mobile-web-app-title" content="{facts["heading"]}">\n')
     # Served pages only: file:// has no service workers.
-    register = ('<script>\nif ("serviceWorker" in navigator) '
-                'navigator.serviceWorker.register("service-worker.js").catch(() => {});\n</script>\n')
+    register = f"<script>\n{SITE_SCRIPT.read_text(encoding='utf-8')}</script>\n"
     index = html.replace("</head>", head + "</head>", 1)
     cut = index.rindex("</body>")
     index = index[:cut] + register + index[cut:]
-    (site / "index.html").write_text(index, encoding="utf-8")
-
-    files = ["./", "index.html", "manifest.webmanifest", "apple-touch-icon.png"] + [i["src"] for i in icons]
-    digest = hashlib.sha256()
-    for name in files[1:]:
-        digest.update((site / name).read_bytes())
-    worker = (PAGE / "service-worker.js").read_text(encoding="utf-8")
-    worker = worker.replace("@CACHE@", f"park-to-station-{digest.hexdigest()[:16]}", 1)
-    worker = worker.replace("@FILES@", json.dumps(files), 1)
-    (site / "service-worker.js").write_text(worker, encoding="utf-8")
+    (site / "index.html").write_text(with_policy(index), encoding="utf-8")
+    write_worker(site)
 
 
 def main():
@@ -249,7 +298,7 @@ def main():
                        ("@DESKTOP_LOOK@", desktop_look_css(facts, args.node)),
                        ("@PAGE_JS@", page_js), ("@WASM@", wasm), ("@LESSON_JS@", lesson_js)]:
         html = html.replace(key, value, 1)
-    pathlib.Path(args.out).write_text(html, encoding="utf-8")
+    pathlib.Path(args.out).write_text(with_policy(html), encoding="utf-8")
     if args.site:
         write_site(html, facts, pathlib.Path(args.site))
 

@@ -236,16 +236,15 @@ private slots:
         QCOMPARE(line->borderWidth(), 3);
     }
 
-    // Tab walks the controls in tab-index order; disabled step buttons are passed over.
+    // Tab walks the controls in tab-index order; disabled step buttons and the boxes out of
+    // sight below gamen (the parked value boxes, Text5) are passed over.
     void tabOrder_data() {
         QTest::addColumn<bool>("stepButtonsEnabled");
         QTest::addColumn<QStringList>("order");
         const QStringList before{"gamen", "end", "a1", "Text1", "Combo1", "ab1", "syoki", "iti", "a2", "ab2"};
-        const QStringList middle{"jikan", "Text2", "atai", "b1", "bus1", "abus1",
-                                 "b2", "bus2", "abus2", "atai2", "Text3", "Text4"};
-        QTest::newRow("at start") << false << before + middle + QStringList{"Text5"};
-        QTest::newRow("while a manual run waits")
-            << true << before + QStringList{"tugihe"} + middle + QStringList{"modoru", "Text5"};
+        const QStringList middle{"jikan", "atai", "b1", "bus1", "abus1", "b2", "bus2", "abus2", "atai2"};
+        QTest::newRow("at start") << false << before + middle;
+        QTest::newRow("while a manual run waits") << true << before + QStringList{"tugihe"} + middle + QStringList{"modoru"};
     }
     void tabOrder() {
         QFETCH(bool, stepButtonsEnabled);

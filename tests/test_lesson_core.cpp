@@ -1,5 +1,6 @@
 // The lesson's core with no Qt window at all: a window that records what it is told and the
 // tests' scripted platform (a fake clock, a scripted pump), as any other front end would.
+#include "core/form/layout.h"
 #include "core/runs/lesson.h"
 #include "core/runs/scenarios.h"
 #include "support/scripted_platform.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,11 +58,19 @@ public:
     bool checked[4] = {false, false, false, false};
     std::u16string speed = u"100";
     std::vector<std::u16string> announced;
+    // With a clock: when each sentence was said and when Text1 first showed each minute.
+    const std::int32_t* clock = nullptr;
+    std::vector<std::int32_t> announcedAt;
+    std::map<std::u16string, std::int32_t> minuteShownAt;
+    std::vector<std::u16string> text5Descriptions;
     std::u16string graphDescription;
     std::vector<std::u16string> notices;
 
     DrawingSurface& gamen() override { return surface; }
-    void setText(TextBox box, std::u16string_view t) override { text[static_cast<int>(box)] = t; }
+    void setText(TextBox box, std::u16string_view t) override {
+        text[static_cast<int>(box)] = t;
+        if (box == TextBox::Text1 && clock) minuteShownAt.try_emplace(std::u16string(t), *clock);
+    }
     void setTop(TextBox, int) override {}
     void setLeft(TextBox, int) override {}
     void setLine(LineName, float, float, float, float) override {}
@@ -73,8 +83,12 @@ public:
     bool hasFocus(StepButton) const override { return false; }
     void focus(StepButton) override {}
     void focusText5() override {}
-    void announce(std::u16string_view t) override { announced.emplace_back(t); }
+    void announce(std::u16string_view t) override {
+        announced.emplace_back(t);
+        if (clock) announcedAt.push_back(*clock);
+    }
     void describeGraph(std::u16string_view t) override { graphDescription = t; }
+    void describeText5(std::u16string_view t) override { text5Descriptions.emplace_back(t); }
     void notify(std::u16string_view notice) override { notices.emplace_back(notice); }
 };
 
@@ -181,13 +195,13 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("minute");
         QTest::addColumn<QString>("heard");
-        QTest::newRow("A at the start") << "a2" << 0 << u"0分：Ａさん 4000 m"_qs;
-        QTest::newRow("A and B, B waiting") << "ab2" << 3 << u"3分：Ａさん 3850 m、Ｂさん 4000 m（出発前）"_qs;
-        QTest::newRow("A and B, both going") << "ab2" << 12 << u"12分：Ａさん 3400 m、Ｂさん 3850 m"_qs;
-        QTest::newRow("A and B, B past its last minute") << "ab2" << 70 << u"70分：Ａさん 500 m、Ｂさん 25 m"_qs;
-        QTest::newRow("B alone, waiting") << "b2" << 0 << u"0分：Ｂさん 4000 m（出発前）"_qs;
-        QTest::newRow("A and the bus, the bus standing") << "abus2" << 25 << u"25分：Ａさん 2750 m、バス 4000 m"_qs;
-        QTest::newRow("the bus at the end") << "bus2" << 80 << u"80分：バス 4000 m"_qs;
+        QTest::newRow("A at the start") << "a2" << 0 << u"0分：Ａさん 4000 メートル"_qs;
+        QTest::newRow("A and B, B waiting") << "ab2" << 3 << u"3分：Ａさん 3850 メートル、Ｂさん 4000 メートル 出発前"_qs;
+        QTest::newRow("A and B, both going") << "ab2" << 12 << u"12分：Ａさん 3400 メートル、Ｂさん 3850 メートル"_qs;
+        QTest::newRow("A and B, B past its last minute") << "ab2" << 70 << u"70分：Ａさん 500 メートル、Ｂさん 25 メートル"_qs;
+        QTest::newRow("B alone, waiting") << "b2" << 0 << u"0分：Ｂさん 4000 メートル 出発前"_qs;
+        QTest::newRow("A and the bus, the bus standing") << "abus2" << 25 << u"25分：Ａさん 2750 メートル、バス 4000 メートル"_qs;
+        QTest::newRow("the bus at the end") << "bus2" << 80 << u"80分：バス 4000 メートル"_qs;
     }
     void minuteAnnouncement() {
         QFETCH(QString, button);
@@ -207,11 +221,13 @@ private slots:
         QTest::addColumn<int>("back");
         QTest::addColumn<QStringList>("heard");
         QTest::newRow("a step back") << 2 << 1
-                                     << QStringList{u"0分：Ａさん 4000 m"_qs, u"1分：Ａさん 3950 m"_qs,
-                                                    u"2分：Ａさん 3900 m"_qs, u"1分：Ａさん 3950 m"_qs};
+                                     << QStringList{u"0分：Ａさん 4000 メートル"_qs, u"1分：Ａさん 3950 メートル"_qs,
+                                                    u"2分：Ａさん 3900 メートル"_qs, u"1分：Ａさん 3950 メートル"_qs};
+        // The minute the run ended at has just been heard: the end is told alone.
         QTest::newRow("back past minute 0")
-            << 0 << 1 << QStringList{u"0分：Ａさん 4000 m"_qs, u"0分：Ａさん 4000 m。グラフの実行が終わりました"_qs};
-        QTest::newRow("on past minute 80") << 81 << 0 << QStringList{u"80分：Ａさん 0 m。グラフの実行が終わりました"_qs};
+            << 0 << 1 << QStringList{u"0分：Ａさん 4000 メートル"_qs, u"グラフの実行が終わりました"_qs};
+        QTest::newRow("on past minute 80")
+            << 81 << 0 << QStringList{u"79分：Ａさん 50 メートル"_qs, u"80分：Ａさん 0 メートル"_qs, u"グラフの実行が終わりました"_qs};
     }
     void manualRunEndsAndStepsBack() {
         QFETCH(int, forward);
@@ -228,29 +244,127 @@ private slots:
         QCOMPARE(last, heard);
     }
 
-    // An automatic run speaks about once a second of its waits, then when it is over.
-    void automaticAnnouncementPace_data() {
-        QTest::addColumn<QString>("speed");
-        QTest::addColumn<QList<int>>("minutes");
-        QTest::newRow("100 ms: every tenth minute") << "100" << QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80};
-        QTest::newRow("300 ms: every fourth") << "300" << QList<int>{0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44,
-                                                                        48, 52, 56, 60, 64, 68, 72, 76, 80};
-        QTest::newRow("0 ms: the start and the end") << "0" << QList<int>{0};
-        QTest::newRow("negative: the start and the end") << "-50" << QList<int>{0};
+    // How long a voice takes to read the sentences: their morae, the numbers read in Japanese.
+    void morae_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("morae");
+        QTest::newRow("0分 れいふん") << u"0分"_qs << 4;
+        QTest::newRow("12分 じゅうにふん") << u"12分"_qs << 5;
+        QTest::newRow("40分 よんじゅっぷん") << u"40分"_qs << 6;
+        QTest::newRow("80分 はちじゅっぷん") << u"80分"_qs << 6;
+        QTest::newRow("25 にじゅうご") << u"25"_qs << 4;
+        QTest::newRow("100 ひゃく") << u"100"_qs << 2;
+        QTest::newRow("1000 せん") << u"1000"_qs << 2;
+        QTest::newRow("3400 さんぜんよんひゃく") << u"3400"_qs << 8;
+        QTest::newRow("3850 さんぜんはっぴゃくごじゅう") << u"3850"_qs << 11;
+        QTest::newRow("3925 さんぜんきゅうひゃくにじゅうご") << u"3925"_qs << 12;
+        QTest::newRow("4000 よんせん") << u"4000"_qs << 4;
+        QTest::newRow("10000 いちまん") << u"10000"_qs << 4;
+        QTest::newRow("full-width digits") << u"１２"_qs << 3;
+        QTest::newRow("leading zeros") << u"007"_qs << 2;
+        QTest::newRow("メートル") << u"メートル"_qs << 4;
+        QTest::newRow("small kana join: しゅっぱつ") << u"しゅっぱつ"_qs << 4;
+        QTest::newRow("Ａさん えーさん") << u"Ａさん"_qs << 4;
+        QTest::newRow("バス, blanks unheard") << u"　バス "_qs << 2;
+        QTest::newRow("出発前 しゅっぱつまえ") << u"出発前"_qs << 6;
+        QTest::newRow("the run's end") << u"グラフの実行が終わりました"_qs << 15;
+        QTest::newRow("a pause at each mark") << u"12分：Ａさん 3400 メートル、Ｂさん 3850 メートル"_qs << 42;
+        QTest::newRow("an unknown kanji counts two") << u"線"_qs << 2;
+        QTest::newRow("nothing") << QString() << 0;
     }
-    void automaticAnnouncementPace() {
-        QFETCH(QString, speed);
-        QFETCH(QList<int>, minutes);
+    void morae() {
+        QFETCH(QString, text);
+        QFETCH(int, morae);
+        QCOMPARE(lesson::morae(text.toStdU16String()), morae);
+        QCOMPARE(speakingMs(text.toStdU16String()), morae * 125);
+    }
+
+    // An automatic run speaks no faster than a voice reads, eight morae a second: a sentence
+    // is said only once the one before has been heard, shortened to the minute alone where the
+    // whole would still be heard at the run's end, and the end is heard within two seconds of
+    // the last minute shown. The last minute is told once, with the end.
+    void automaticSpeechKeepsPace_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("tickPerReading");  // the clock also moves while the lesson works
+        for (const char* button : {"a1", "ab1", "abus1", "b1", "bus1"})
+            for (const int speed : {0, 1, 10, 50, 100, 250, 1000, 9999})
+                QTest::addRow("%s at %d ms", button, speed) << QString(button) << speed << 0;
+        QTest::newRow("ab1 at -50 ms") << "ab1" << -50 << 0;
+        for (const int speed : {0, 10, 250})
+            QTest::addRow("ab1 at %d ms, 7 ms a clock reading", speed) << "ab1" << speed << 7;
+    }
+    void automaticSpeechKeepsPace() {
+        QFETCH(QString, button);
+        QFETCH(int, speed);
+        QFETCH(int, tickPerReading);
         RecordingWindow window;
-        window.speed = speed.toStdU16String();
+        window.speed = QString::number(speed).toStdU16String();
+        ScriptedPlatform platform;
+        platform.tickPerReading = tickPerReading;
+        window.clock = &platform.now;
+        Lesson lesson(window, platform);
+        const Scenario& scenario = scenarioOf(qPrintable(button));
+        lesson.run(scenario);
+
+        const std::int16_t last = scenario.phases.back().last;
+        const std::u16string lastShown = QString(" %1").arg(last).toStdU16String();
+        QVERIFY(window.minuteShownAt.contains(lastShown));
+        const std::int64_t lastMinuteAt = window.minuteShownAt[lastShown];
+        std::vector<std::int64_t> shownAt;
+        for (const auto& [text, at] : window.minuteShownAt) shownAt.push_back(at);
+        std::sort(shownAt.begin(), shownAt.end());
+        std::int64_t longestMinute = 0;
+        for (std::size_t m = 1; m < shownAt.size(); ++m) longestMinute = std::max(longestMinute, shownAt[m] - shownAt[m - 1]);
+        const QString ended = u"グラフの実行が終わりました"_qs;
+        const QString lastMinute = u"%1分："_qs.arg(last);
+        // The voice: each sentence begins once it is said and the one before is over. The
+        // clock starts at 1000 and does not wrap here.
+        std::int64_t voiceFree = 0;
+        int lastMinuteTold = 0;
+        for (std::size_t i = 0; i < window.announced.size(); ++i) {
+            const QString sentence = q(window.announced[i]);
+            const std::int64_t said = window.announcedAt[i];
+            const std::int64_t begins = std::max(said, voiceFree);
+            const bool isEnd = i + 1 == window.announced.size();
+            if (!isEnd) {
+                QVERIFY2(begins == said, qPrintable(QString("%1 said %2 ms before the voice was free")
+                                                        .arg(sentence).arg(voiceFree - said)));
+                QVERIFY2(!sentence.contains(ended), qPrintable(sentence));
+                // No silence longer than one minute while sentences are still to come.
+                if (i > 0) QVERIFY2(said - voiceFree <= longestMinute, qPrintable(sentence));
+            } else {
+                QVERIFY2(sentence.endsWith(ended), qPrintable(sentence));
+                QVERIFY2(begins - lastMinuteAt <= 2000,
+                         qPrintable(QString("the end begins %1 ms after the last minute").arg(begins - lastMinuteAt)));
+            }
+            if (sentence.startsWith(lastMinute)) ++lastMinuteTold;
+            voiceFree = begins + speakingMs(window.announced[i]);
+        }
+        QCOMPARE(lastMinuteTold, 1);
+        QVERIFY(q(window.announced.back()).startsWith(lastMinute));
+        // Slow enough, every minute is heard whole.
+        if (speed >= 9999) QCOMPARE(window.announced.size(), std::size_t(last + 1));
+    }
+
+    // What the keys do is said on Text5 only while a manual run has the focus there.
+    void keyHintOnlyForManualRuns_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("manual") << "a2" << u"右矢印キーで1分進め、左矢印キーで1分戻す"_qs;
+        QTest::newRow("automatic") << "a1" << QString();
+    }
+    void keyHintOnlyForManualRuns() {
+        QFETCH(QString, button);
+        QFETCH(QString, description);
+        RecordingWindow window;
+        window.speed = u"0";
         ScriptedPlatform platform;
         Lesson lesson(window, platform);
-        lesson.run(scenarioOf("a1"));
-        QCOMPARE(window.announced.size(), std::size_t(minutes.size() + 1));
-        for (qsizetype i = 0; i < minutes.size(); ++i)
-            QVERIFY2(window.announced[std::size_t(i)].starts_with(QString::number(minutes[i]).toStdU16String() + u"分："),
-                     qPrintable(q(window.announced[std::size_t(i)])));
-        QCOMPARE(q(window.announced.back()), u"80分：Ａさん 0 m。グラフの実行が終わりました"_qs);
+        platform.everyPump = [&] { lesson.end(); };
+        lesson.run(scenarioOf(qPrintable(button)));
+        QCOMPARE(window.text5Descriptions.size(), std::size_t(1));
+        QCOMPARE(q(window.text5Descriptions.front()), description);
     }
 
     // A run that another run ended, nested in its wait, keeps quiet: the nested run's last
@@ -268,7 +382,7 @@ private slots:
             lesson.end();  // a2 would wait for ever
         };
         lesson.run(scenarioOf("a2"));
-        QCOMPARE(q(window.announced.back()), u"63分：Ｂさん 25 m。グラフの実行が終わりました"_qs);
+        QCOMPARE(q(window.announced.back()), u"63分：Ｂさん 25 メートル。グラフの実行が終わりました"_qs);
     }
 
     // gamen's description tells each line from where it begins to where it reaches; a step
@@ -278,12 +392,12 @@ private slots:
         QTest::addColumn<int>("forward");
         QTest::addColumn<int>("back");
         QTest::addColumn<QString>("lines");
-        QTest::newRow("a dot") << "a2" << 0 << 0 << u"Ａさん 0分 4000 m から 0分 4000 m まで"_qs;
-        QTest::newRow("A to minute 3") << "a2" << 3 << 0 << u"Ａさん 0分 4000 m から 3分 3850 m まで"_qs;
-        QTest::newRow("a step back") << "a2" << 3 << 1 << u"Ａさん 0分 4000 m から 2分 3900 m まで"_qs;
-        QTest::newRow("B still waiting") << "ab2" << 5 << 0 << u"Ａさん 0分 4000 m から 5分 3750 m まで"_qs;
+        QTest::newRow("a dot") << "a2" << 0 << 0 << u"Ａさん 0分 4000 メートル から 0分 4000 メートル まで"_qs;
+        QTest::newRow("A to minute 3") << "a2" << 3 << 0 << u"Ａさん 0分 4000 メートル から 3分 3850 メートル まで"_qs;
+        QTest::newRow("a step back") << "a2" << 3 << 1 << u"Ａさん 0分 4000 メートル から 2分 3900 メートル まで"_qs;
+        QTest::newRow("B still waiting") << "ab2" << 5 << 0 << u"Ａさん 0分 4000 メートル から 5分 3750 メートル まで"_qs;
         QTest::newRow("A and B") << "ab2" << 12 << 0
-                                 << u"Ａさん 0分 4000 m から 12分 3400 m まで、Ｂさん 10分 4000 m から 12分 3850 m まで"_qs;
+                                 << u"Ａさん 0分 4000 メートル から 12分 3400 メートル まで、Ｂさん 10分 4000 メートル から 12分 3850 メートル まで"_qs;
     }
     void graphDescription() {
         QFETCH(QString, button);
@@ -304,6 +418,27 @@ private slots:
         });
         QCOMPARE(shown, lines);
         QCOMPARE(afterReset, u"まだ線はありません"_qs);
+    }
+
+    // The reading order holds every control a screen reader reads once (gamen's unit label is
+    // part of its picture), a holder before what it holds, and each caption just before the
+    // control it names.
+    void readingOrderHoldsTheForm() {
+        std::map<std::string, std::size_t> at;
+        const auto reading = layout::readingOrder();
+        for (std::size_t i = 0; i < reading.size(); ++i) {
+            QVERIFY2(at.emplace(reading[i].control, i).second, reading[i].control);
+            if (const char* in = reading[i].in) {
+                QVERIFY2(at.contains(in), reading[i].control);
+                QVERIFY2(reading[at[in]].as != layout::ReadAs::Item, in);
+            }
+        }
+        for (const layout::Control& c : layout::controls())
+            QVERIFY2(at.contains(c.name) != (std::string_view(c.name) == "Label5"), c.name);
+        QCOMPARE(at.size() + 1, layout::controls().size());
+        for (const layout::Caption& caption : layout::captions())
+            QVERIFY2(at[caption.label] + 1 == at[caption.control], caption.label);
+        QCOMPARE(reading.front().as, layout::ReadAs::Heading);
     }
 
     // Every pump clicks the same run button again, far more often than the limit: the runs

@@ -8,17 +8,22 @@
 #include "core/raster/raster_surface.h"
 #include "core/seam/stroke_pixels.h"
 #include "desktop/window/form_scale.h"
+#include "desktop/window/graph_picture.h"
 #include "support/pixels.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
 
@@ -292,6 +297,37 @@ private slots:
         QCOMPARE(positionAxis.count(positionAxis.first()), positionAxis.size());
         QVERIFY(std::abs(timeAxis.first() - 3 * k) <= 1.0);
         QVERIFY(std::abs(positionAxis.first() - 3 * k) <= 1.0);
+        // The two axes alike, as at scale 1: neither looks heavier than the other.
+        QCOMPARE(positionAxis.first(), timeAxis.first());
+    }
+
+    // A value box hides what lies under it, as at scale 1: the position line that runs from
+    // gamen's left edge under 「 3400」 shows nowhere inside the box, not even inside its frame.
+    void valueBoxCoversThePositionLine_data() { addScaleRows(); }
+    void valueBoxCoversThePositionLine() {
+        QFETCH(double, scale);
+        LessonFixture f;
+        showAt(f, scale);
+        f.form.ui().iti->setChecked(true);
+        f.form.ui().atai2->setChecked(true);
+        QImage shot;
+        ScriptedUser user(f);
+        user.forward(12).then([&] { shot = f.form.ui().gamen->grab().toImage().convertToFormat(QImage::Format_RGB32); });
+        LessonFixture::click(f.form.ui().a2);
+        const QLineEdit& box = *f.form.ui().Text3;
+        QCOMPARE(box.text(), QString(" 3400"));
+        const lesson::LineControl& line = f.line(lesson::LineName::Line4);
+        QCOMPARE(QLineF(line.x1(), line.y1(), line.x2(), line.y2()), QLineF(0, 148, 166, 148));
+        const QRgb ink = line.borderColor().rgb();
+        QList<QPoint> shows;
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect inBox(box.geometry().topLeft() * ratio, box.geometry().size() * ratio);
+        for (int y = inBox.top(); y <= inBox.bottom(); ++y)
+            for (int x = inBox.left(); x <= inBox.right(); ++x)
+                if (shot.pixel(x, y) == ink) shows.append({x, y});
+        QCOMPARE(shows, QList<QPoint>{});
+        // Right of the box the line is there to be seen.
+        QCOMPARE(shot.pixel(inBox.right() + 2 * ratio, (f.form.formScale().y(148) - f.form.formScale().y(0)) * ratio), ink);
     }
 
     // The desktop draws a line on exactly the pixels on which the page draws it, at every
@@ -347,8 +383,10 @@ private slots:
         QVERIFY(dot);
         const int pen = lesson::devicePenWidth(3, k);
         QCOMPARE(dot->size(), QSize(pen, pen));
+        // On its point: to half a pixel across, within a pixel down (Y is snapped on the grid
+        // of X, so that the axes are bands of one width).
         QVERIFY(std::abs((dot->left() + dot->right() + 1) / 2.0 - 710.5 * k) <= 0.5);
-        QVERIFY(std::abs((dot->top() + dot->bottom() + 1) / 2.0 - 420.5 * k) <= 0.5);
+        QVERIFY(std::abs((dot->top() + dot->bottom() + 1) / 2.0 - 420.5 * k) <= 1.0);
     }
 
     // Resized in the middle of a run, the window shows what a window started at that size
@@ -508,6 +546,63 @@ private slots:
             });
         LessonFixture::click(f.form.ui().a2);
         QVERIFY(stillWaiting);
+    }
+
+    // Escape that closes something, or that a control takes, leaves full screen as it is;
+    // only an Escape that nothing else takes leaves it.
+    void escapeTakenElsewhereKeepsFullScreen_data() {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("nothing") << "nothing" << true;
+        QTest::newRow("speed list") << "speed list" << false;
+        QTest::newRow("text box's context menu") << "context menu" << false;
+        QTest::newRow("graph's menu") << "graph's menu" << false;
+        QTest::newRow("save dialog") << "save dialog" << false;
+        QTest::newRow("print dialog") << "print dialog" << false;
+        QTest::newRow("button held down") << "button held down" << false;
+    }
+    void escapeTakenElsewhereKeepsFullScreen() {
+        QFETCH(QString, opened);
+        QFETCH(bool, leaves);
+        LessonFixture f;
+        auto* picture = f.form.findChild<lesson::GraphPicture*>();
+        QVERIFY(picture);
+        f.form.showFullScreen();
+        QVERIFY(f.form.isFullScreen());
+        QWidget* shown = nullptr;
+        if (opened == "speed list") {
+            f.form.ui().Combo1->showPopup();
+        } else if (opened == "context menu") {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      f.form.ui().Text1->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(f.form.ui().Text1, &menuKey);
+        } else if (opened == "graph's menu") {
+            picture->menu().popup(f.form.ui().gamen->mapToGlobal(QPoint(100, 100)));
+        } else if (opened == "save dialog" || opened == "print dialog") {
+            QWidget* dialog = nullptr;
+            if (opened == "save dialog") {
+                picture->saveAs();
+                dialog = picture->fileDialog();
+            } else {
+                picture->printWorksheet();
+                dialog = picture->printDialog();
+            }
+            QApplication::setActiveWindow(dialog);
+            shown = dialog;
+        } else if (opened == "button held down") {
+            f.form.ui().syoki->setFocus(Qt::TabFocusReason);
+            QTest::keyPress(f.form.ui().syoki, Qt::Key_Space);
+            QVERIFY(f.form.ui().syoki->isDown());
+        }
+        if (QApplication::activePopupWidget()) shown = QApplication::activePopupWidget();
+        QPointer<QWidget> closes = shown;
+        QCOMPARE(shown != nullptr, opened != "nothing" && opened != "button held down");
+
+        f.press(Qt::Key_Escape);
+
+        QVERIFY2(!closes || !closes->isVisible(), "Escape did not close it");
+        QVERIFY(!f.form.ui().syoki->isDown());
+        QCOMPARE(f.form.isFullScreen(), !leaves);
     }
 
     // On a screen too small for the form, the window opens at the largest scale that fits.

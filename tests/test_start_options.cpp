@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <vector>
 
 using namespace lesson;
 
@@ -140,6 +141,11 @@ private slots:
         QTest::newRow("bad value") << "run=a2&minute=90" << false << StartOptions{};
         QTest::newRow("minute past b2") << "run=b2&minute=70" << false << StartOptions{};
         QTest::newRow("bare percent") << "speed=%" << false << StartOptions{};
+        // Given twice, neither value wins, even the same value twice or under another spelling.
+        QTest::newRow("show twice") << "show=iti&show=jikan" << false << StartOptions{};
+        QTest::newRow("run twice, the same") << "run=a2&run=a2" << false << StartOptions{};
+        QTest::newRow("speed twice, encoded") << "speed=10&sp%65ed=20" << false << StartOptions{};
+        QTest::newRow("a bad value, then twice") << "run=x&run=a2" << false << StartOptions{};
     }
     void fragment() {
         QFETCH(QString, fragment);
@@ -156,6 +162,96 @@ private slots:
         QCOMPARE(QString::fromStdString(englishMessage(refused, OptionSpelling::Link)),
                  QString("unknown setting 'colour'; the settings are speed, show, run, minute."));
         QVERIFY(text(japaneseMessage(refused, OptionSpelling::Link)).startsWith("「colour」という設定はありません。"));
+    }
+
+    // What each kind of refusal says, in both spellings: the option named, and for a minute
+    // without a manual run, that it needs one (not that the minute is wrong).
+    void refusalSays_data() {
+        QTest::addColumn<QStringList>("given");  // name=value, in order
+        QTest::addColumn<bool>("commandLine");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("japanese");
+        QTest::newRow("show twice")
+            << QStringList{"show=iti", "show=jikan"} << true << "--show is given more than once; give it once."
+            << "--show が2回以上指定されています。--show は1回だけ指定してください。";
+        QTest::newRow("run twice, in a link")
+            << QStringList{"run=x", "speed=10", "run=a2"} << false
+            << "run: 'x' is refused; it takes the run to start, a1, b1, bus1, ab1, abus1 (自動) or a2, b2, bus2, "
+               "ab2, abus2 (手動)."
+            << "run の「x」は使えません。指定できるのは最初に開く場面で、a1・b1・bus1・ab1・abus1（自動）か "
+               "a2・b2・bus2・ab2・abus2（手動）です。";
+        QTest::newRow("a minute without a run")
+            << QStringList{"minute=12"} << true
+            << "--minute: '12' needs a manual run: --run a2, b2, bus2, ab2 or abus2."
+            << "--minute の「12」は手動の場面でしか使えません。--run に a2・b2・bus2・ab2・abus2 "
+               "のどれかもいっしょに指定してください。";
+        QTest::newRow("a minute of an automatic run, in a link")
+            << QStringList{"run=ab1", "minute=3"} << false
+            << "minute: '3' needs a manual run: run a2, b2, bus2, ab2 or abus2."
+            << "minute の「3」は手動の場面でしか使えません。run に a2・b2・bus2・ab2・abus2 "
+               "のどれかもいっしょに指定してください。";
+        QTest::newRow("a minute past b2's last")
+            << QStringList{"run=b2", "minute=70"} << true
+            << "--minute: '70' is refused; it takes the minute a manual run opens at, from 0 to 80 (0 to 63 for "
+               "b2); needs a manual run."
+            << "--minute の「70」は使えません。指定できるのは手動の場面（run に a2・b2・bus2・ab2・abus2）を進めておく"
+               "時間（分）で、0 から 80 まで（b2 は 63 まで）の整数です。";
+        QTest::newRow("terminal escapes in a value")
+            << QStringList{"speed=\x1B]0;owned\x07\x1B[2J"} << true
+            << "--speed: '\\x1B]0;owned\\x07\\x1B[2J' is refused; it takes a display speed in milliseconds per "
+               "minute, a whole number from 0 to 9999."
+            << "--speed の「\\x1B]0;owned\\x07\\x1B[2J」は使えません。指定できるのは表示速度（1分あたりのミリ秒）で、"
+               "0 から 9999 までの整数です。";
+    }
+    void refusalSays() {
+        QFETCH(QStringList, given);
+        QFETCH(bool, commandLine);
+        QFETCH(QString, english);
+        QFETCH(QString, japanese);
+        std::vector<GivenOption> options;
+        for (const QString& setting : given)
+            options.push_back({setting.section('=', 0, 0).toStdString(), setting.section('=', 1).toStdString()});
+        const auto read = readStartOptions(options);
+        QVERIFY(std::holds_alternative<OptionRefusal>(read));
+        const auto spelling = commandLine ? OptionSpelling::CommandLine : OptionSpelling::Link;
+        QCOMPARE(QString::fromStdString(englishMessage(std::get<OptionRefusal>(read), spelling)), english);
+        QCOMPARE(text(japaneseMessage(std::get<OptionRefusal>(read), spelling)), japanese);
+    }
+
+    // Text from outside as a message shows it: nothing that a terminal acts on, nothing
+    // invisible, and no more than 60 characters of it.
+    void shownSafely_data() {
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QByteArray("iti,time") << "iti,time";
+        QTest::newRow("Japanese") << QByteArray("あ") << "あ";
+        QTest::newRow("escape sequence") << QByteArray("\x1B[31mred") << "\\x1B[31mred";
+        QTest::newRow("line break and tab") << QByteArray("a\nb\tc\r") << "a\\x0Ab\\x09c\\x0D";
+        QTest::newRow("NUL and DEL") << QByteArray("a\0b\x7F", 4) << "a\\x00b\\x7F";
+        QTest::newRow("C1 CSI") << QByteArray("\xC2\x9B" "2J") << "\\u009B2J";
+        QTest::newRow("broken UTF-8") << QByteArray("caf\xE9") << "caf\uFFFD";
+        QTest::newRow("overlong ESC") << QByteArray("\xC0\x9B") << "\uFFFD\uFFFD";
+        QTest::newRow("60 characters") << QByteArray(60, 'a') << QString(60, 'a');
+        QTest::newRow("61 characters") << QByteArray(61, 'a') << QString(60, 'a') + "…";
+        QTest::newRow("100 KB") << QByteArray(100000, '9') << QString(60, '9') + "…";
+        QTest::newRow("Japanese counts by character") << QString(61, u'あ').toUtf8() << QString(60, u'あ') + "…";
+        QTest::newRow("escapes count as shown") << QByteArray(20, '\x1B') << QString("\\x1B").repeated(15) + "…";
+    }
+    void shownSafely() {
+        QFETCH(QByteArray, given);
+        QFETCH(QString, shown);
+        const std::string_view text(given.constData(), static_cast<std::size_t>(given.size()));
+        QCOMPARE(QString::fromStdString(shownText(text)), shown);
+        QCOMPARE(QString::fromStdU16String(shownTextJapanese(text)), shown);
+    }
+
+    // A 100 KB value gives a message of a line, not of 200 KB.
+    void longValueShortMessage() {
+        StartOptions options;
+        const auto refused = setStartOption(options, "show", std::string(100000, 'x'));
+        QVERIFY(refused);
+        QVERIFY(englishMessage(*refused, OptionSpelling::CommandLine).size() < 200);
+        QVERIFY(japaneseMessage(*refused, OptionSpelling::CommandLine).size() < 200);
     }
 
     // The message shows the value as written, also where the link encodes it.

@@ -4,12 +4,18 @@
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
+#include "desktop/window/graph_picture.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPrintDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace lesson::testing;
 
@@ -149,44 +155,72 @@ private slots:
         QVERIFY(seen.bothEnabledAtNextWait);
     }
 
-    // The window previews the keys of its popups too: the speed list dropped down, a text
-    // box's context menu. The popup keeps the key as well.
-    void keysWhileAPopupIsOpen_data() {
-        QTest::addColumn<QString>("popup");
+    // The window previews the keys of the speed list dropped down: a presenter's clicker
+    // steps with the list open. A menu or a dialog keeps its keys: moving the cursor in the
+    // file name of 「グラフを画像として保存…」 is no step. Each popup or dialog keeps the key.
+    void keysWhileAPopupOrDialogIsOpen_data() {
+        QTest::addColumn<QString>("opened");
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<int>("request");
-        for (const char* popup : {"speed list", "context menu"}) {
-            QTest::addRow("%s, Right", popup) << popup << Qt::Key_Right << 1;
-            QTest::addRow("%s, Left", popup) << popup << Qt::Key_Left << -1;
-            QTest::addRow("%s, Up", popup) << popup << Qt::Key_Up << 0;
-            QTest::addRow("%s, PageDown", popup) << popup << Qt::Key_PageDown << 1;
-            QTest::addRow("%s, PageUp", popup) << popup << Qt::Key_PageUp << -1;
+        for (const char* opened : {"speed list", "context menu", "graph's menu", "save dialog", "print dialog"}) {
+            const bool previewed = QByteArray(opened) == "speed list";
+            QTest::addRow("%s, Right", opened) << opened << Qt::Key_Right << (previewed ? 1 : 0);
+            QTest::addRow("%s, Left", opened) << opened << Qt::Key_Left << (previewed ? -1 : 0);
+            QTest::addRow("%s, Up", opened) << opened << Qt::Key_Up << 0;
+            QTest::addRow("%s, PageDown", opened) << opened << Qt::Key_PageDown << (previewed ? 1 : 0);
+            QTest::addRow("%s, PageUp", opened) << opened << Qt::Key_PageUp << (previewed ? -1 : 0);
         }
     }
-    void keysWhileAPopupIsOpen() {
-        QFETCH(QString, popup);
+    void keysWhileAPopupOrDialogIsOpen() {
+        QFETCH(QString, opened);
         QFETCH(Qt::Key, key);
         QFETCH(int, request);
         LessonFixture f;
-        QWidget* opened = nullptr;
-        bool stillOpen = false;
+        auto* picture = f.form.findChild<lesson::GraphPicture*>();
+        QVERIFY(picture);
+        QWidget* shown = nullptr;
+        bool hasTheKeyboard = false;
+        bool stillShown = false;
+        QString fileNameBefore;
+        QString fileNameAfter;
         const RequestSeen seen = requestAtMinute3(f, [&] {
-            if (popup == "speed list") {
+            if (opened == "speed list") {
                 f.form.ui().Combo1->showPopup();
-            } else {
+            } else if (opened == "context menu") {
                 QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
                                           f.form.ui().Text1->mapToGlobal(QPoint(5, 5)));
                 QApplication::sendEvent(f.form.ui().Text1, &menuKey);
+            } else if (opened == "graph's menu") {
+                picture->menu().popup(f.form.ui().gamen->mapToGlobal(QPoint(100, 100)));
+            } else {
+                QDialog* dialog = nullptr;
+                if (opened == "save dialog") {
+                    picture->saveAs();
+                    dialog = picture->fileDialog();
+                } else {
+                    picture->printWorksheet();
+                    dialog = picture->printDialog();
+                }
+                QApplication::setActiveWindow(dialog);
             }
-            opened = QApplication::activePopupWidget();
-            if (opened) QCOMPARE(opened->window(), opened);  // a window of its own
+            shown = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeWindow();
+            if (shown == &f.form) shown = nullptr;
+            QWidget* receiver = LessonFixture::keyboardTarget();
+            hasTheKeyboard = shown && receiver && receiver->window() == shown;
+            auto* field = qobject_cast<QLineEdit*>(receiver);
+            if (field) fileNameBefore = field->text().insert(field->cursorPosition(), u'|');
             f.press(key);
-            stillOpen = QApplication::activePopupWidget() == opened;
+            if (field) fileNameAfter = field->text().insert(field->cursorPosition(), u'|');
+            stillShown = shown && shown->isVisible();
             if (QWidget* open = QApplication::activePopupWidget()) open->close();
+            if (auto* dialog = qobject_cast<QDialog*>(shown)) dialog->reject();
         });
 
-        QVERIFY(opened);
-        QVERIFY(stillOpen);
+        QVERIFY(shown);  // it may be gone now: a text box's context menu goes when it closes
+        QVERIFY2(hasTheKeyboard, qPrintable(opened + " does not have the keyboard"));
+        QVERIFY(stillShown);
+        if (opened == "save dialog" && key == Qt::Key_Left)  // the name ends at the cursor
+            QVERIFY2(fileNameAfter != fileNameBefore, qPrintable(fileNameBefore + " stayed as it was"));
         QCOMPARE(seen.step, request);
         if (request == 0) return;  // no request: the run still waits at minute 3
         QCOMPARE(seen.minuteOfNextWait, 3 + request);
@@ -234,6 +268,57 @@ private slots:
         QCOMPARE(minuteAtTheEnd, 5 + 3 * request);
         QCOMPARE(focusAtWaits, QList<QWidget*>(3, stepButton));
         for (QCheckBox* box : {f.form.ui().iti, f.form.ui().atai2, f.form.ui().jikan, f.form.ui().atai}) QVERIFY(!box->isChecked());
+    }
+
+    // A key held on a focused step button, as the keyboard holds it: presses without a
+    // release, and the release at the end. Return, Enter and Space press the button once;
+    // the arrow keys step at every press, held or not, as the window's key handler is told.
+    void heldKeyOnAStepButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("minuteAtTheEnd");
+        QTest::newRow("→ Return") << "tugihe" << Qt::Key_Return << 6;
+        QTest::newRow("← Enter") << "modoru" << Qt::Key_Enter << 4;
+        QTest::newRow("→ Space") << "tugihe" << Qt::Key_Space << 6;
+        QTest::newRow("→ Right") << "tugihe" << Qt::Key_Right << 8;
+        QTest::newRow("← Left") << "modoru" << Qt::Key_Left << 2;
+    }
+    void heldKeyOnAStepButton() {
+        QFETCH(QString, button);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, minuteAtTheEnd);
+        LessonFixture f;
+        auto* stepButton = qobject_cast<QPushButton*>(f.form.control(button.toLatin1().constData()));
+        int minute = -99;
+        ScriptedUser user(f);
+        const auto pressAgain = [&] { QTest::keyPress(LessonFixture::keyboardTarget(), key); };
+        user.forward(5)
+            .then([&] {
+                f.form.setAttribute(Qt::WA_KeyboardFocusChange);
+                stepButton->setFocus(Qt::TabFocusReason);
+                QTest::keyPress(stepButton, key);
+            })
+            .then(pressAgain)
+            .then(pressAgain)
+            .then([&] { QTest::keyRelease(LessonFixture::keyboardTarget(), key); })
+            .then([&] { minute = f.form.lesson().minute; });
+        LessonFixture::click(f.form.ui().a2);
+        QCOMPARE(minute, minuteAtTheEnd);
+    }
+
+    // A key held when another program takes the keyboard is let go there, out of the
+    // lesson's sight: back in the lesson, the next press of it is a press, not a repeat.
+    void keyLetGoInAnotherProgram() {
+        LessonFixture f;
+        int clicks = 0;
+        QObject::connect(f.form.ui().syoki, &QPushButton::clicked, [&] { ++clicks; });
+        f.form.ui().syoki->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(f.form.ui().syoki, Qt::Key_Return);
+        QCOMPARE(clicks, 1);
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        QTest::keyPress(f.form.ui().syoki, Qt::Key_Return);
+        QCOMPARE(clicks, 2);
     }
 
     // A run started right after a step takes the focus to Text5 and keeps it there.

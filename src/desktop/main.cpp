@@ -3,66 +3,15 @@
 #include "desktop/seam/display_opening.h"
 #include "desktop/seam/qt_platform.h"
 #include "desktop/seam/termination_signals.h"
+#include "desktop/window/command_line.h"
 #include "desktop/window/main_window.h"
 #include "desktop/window/prepared_start.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-
-#include <cstdio>
 
 namespace {
 
-struct CommandLine {
-    QCommandLineParser parser;
-    QCommandLineOption help;
-    QCommandLineOption version;
-    QCommandLineOption fullscreen{QStringLiteral("fullscreen"),
-                                  QStringLiteral("Start in full screen, as for a projector (F11 toggles "
-                                                 "full screen, Escape leaves it).")};
-
-    CommandLine() : help(parser.addHelpOption()), version(parser.addVersionOption()) {
-        parser.setApplicationDescription(
-            QStringLiteral("A maths lesson on using linear functions: the distance-time graphs of\n"
-                           "two walkers and a bus on their way from the park to the station."));
-        parser.addOption(fullscreen);
-        lesson::addPreparedStartOptions(parser);
-    }
-
-    // False, with a message on standard error, when the arguments are not ours.
-    bool parse(const QStringList& arguments) {
-        if (!parser.parse(arguments)) return complain(parser.errorText());
-        if (!parser.positionalArguments().isEmpty())
-            return complain(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
-        return true;
-    }
-
-    // --help, --help-all and --version: the answer on standard output.
-    bool answered() {
-        if (parser.isSet(QStringLiteral("help-all"))) {
-            parser.process(QCoreApplication::arguments());  // lists Qt's options too, and exits 0
-            return true;
-        }
-        if (parser.isSet(help)) {
-            std::fputs(qPrintable(parser.helpText()), stdout);
-            return true;
-        }
-        if (parser.isSet(version)) {
-            std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
-                        qPrintable(QCoreApplication::applicationVersion()));
-            return true;
-        }
-        return false;
-    }
-
-private:
-    static bool complain(const QString& error) {
-        const QByteArray name = QCoreApplication::applicationName().toLocal8Bit();
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", name.constData(),
-                     qPrintable(error), name.constData());
-        return false;
-    }
-};
+using lesson::CommandLine;
 
 QStringList argumentsOf(int argc, char* argv[]) {
     QStringList arguments;
@@ -93,7 +42,7 @@ int main(int argc, char* argv[]) {
 
     // The values of the lesson's own options, too, are judged before a display is needed.
     const auto prepared = lesson::preparedStartFrom(early.parser);
-    if (!prepared) return 1;
+    if (!prepared || !lesson::worksheetNameReadsBack(argc, argv)) return 1;
     lesson::needNoDisplayForWorksheet(argc, argv);
     lesson::DisplayOpening displayOpening(arguments);
     QApplication app(argc, argv);
@@ -123,5 +72,10 @@ int main(int argc, char* argv[]) {
         else
             window.show();
     }
-    return lesson::runPrepared(window, *prepared);
+    const int status = lesson::runPrepared(window, *prepared);
+    // The lesson has ended, its worksheet written: a signal now (a logout racing the end) is
+    // held back until the process is gone, instead of killing it on its way out with the
+    // handlers taken down below.
+    lesson::holdTerminationSignals();
+    return status;
 }

@@ -18,7 +18,7 @@ EM_JS(int, pts_take_event, (char* control, int capacity, int* keyCode, int* shif
     stringToUTF8(event.control || "", control, capacity);
     HEAP32[keyCode >> 2] = event.keyCode || 0;
     HEAP32[shift >> 2] = event.shift || 0;
-    return event.kind === "key" ? 1 : event.kind === "command" ? 2 : 0;
+    return event.kind === "key" ? 1 : 0;
 });
 // `deadline` is on performance.now()'s clock; a negative one waits for an event alone.
 EM_JS(void, pts_wait_for_event, (double deadline), {
@@ -47,9 +47,7 @@ void WebPlatform::doEvents(int maxBlockMs) {
         int keyCode = 0, shift = 0;
         const int kind = pts_take_event(control, sizeof control, &keyCode, &shift);
         if (kind < 0) break;
-        const auto eventKind = kind == 1   ? PageEvent::Kind::KeyDown
-                               : kind == 2 ? PageEvent::Kind::Command
-                                           : PageEvent::Kind::Click;
+        const auto eventKind = kind == 1 ? PageEvent::Kind::KeyDown : PageEvent::Kind::Click;
         dispatch_(PageEvent{eventKind, control,
                             static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift)});
     }

@@ -14,8 +14,8 @@ namespace lesson::web {
 
 // One DOM event as the page queued it.
 struct PageEvent {
-    enum class Kind { Click, KeyDown, Command } kind;
-    std::string control;       // Click: the control's layout name; Command: the page's command
+    enum class Kind { Click, KeyDown } kind;
+    std::string control;       // Click: the control's layout name
     std::int16_t keyCode = 0;  // KeyDown: the key code (37 Left, 39 Right, ...)
     std::int16_t shift = 0;    // KeyDown: 1 Shift, 2 Ctrl, 4 Alt
 };

@@ -44,6 +44,9 @@ EM_JS(void, pts_describe, (const char* name, const char16_t* accessibleName, con
     Module.page.describe(UTF8ToString(name), accessibleName ? UTF16ToString(accessibleName) : "",
                          description ? UTF16ToString(description) : "");
 });
+EM_JS(void, pts_read_as, (const char* name, const char* holder, const char* as), {
+    Module.page.readAs(UTF8ToString(name), holder ? UTF8ToString(holder) : "", UTF8ToString(as));
+});
 EM_JS(void, pts_add_line, (const char* name, int colour, int width, double x1, double y1, double x2, double y2), {
     Module.page.addLine(UTF8ToString(name), colour >>> 0, width, x1, y1, x2, y2);
 });
@@ -86,6 +89,9 @@ EM_JS(void, pts_announce, (const char16_t* text, int bytes), { Module.page.annou
 EM_JS(void, pts_describe_graph, (const char16_t* text, int bytes), {
     Module.page.describeGraph(UTF16ToString(text, bytes));
 });
+EM_JS(void, pts_describe_text5, (const char16_t* text, int bytes), {
+    Module.page.describeText5(UTF16ToString(text, bytes));
+});
 EM_JS(void, pts_place_stage, (double factor, double left, double top), {
     Module.page.placeStage(factor, left, top);
 });
@@ -114,8 +120,16 @@ EM_JS(char*, pts_link_fragment, (), {
     return buffer;
 });
 EM_JS(void, pts_show_notice, (const char16_t* text, int bytes), { Module.page.showNotice(UTF16ToString(text, bytes)); });
-EM_JS(void, pts_copy_scene_link, (const char* fragment), { Module.page.copySceneLink(UTF8ToString(fragment)); });
+// The link fragment of the scene shown, kept up to date: the page copies the link in the tap's
+// own handler, since WebKit writes the clipboard only there.
+EM_JS(void, pts_set_scene, (const char* fragment), { Module.page.setScene(UTF8ToString(fragment)); });
 EM_JS(void, pts_ended, (), { Module.page.ended(); });
+EM_JS(void, pts_print_picture, (const std::uint8_t* pixels, int width, int height), {
+    Module.page.keepPrintPicture(HEAPU8, pixels, width, height);
+});
+
+// The window whose gamen the page prints; there is one, for the life of main's.
+WebWindow* printedWindow = nullptr;
 
 int bytes(std::u16string_view text) { return static_cast<int>(text.size() * sizeof(char16_t)); }
 
@@ -133,13 +147,37 @@ const layout::Control& gamenRow() { return layout::control("gamen"); }
 
 }  // namespace
 
+// The browser lays the page out for print right after its beforeprint event, so the page
+// calls this there and then, while the lesson sleeps in its pump: unlike every event, not
+// queued. It only draws gamen's kept drawing again and touches nothing of the lesson.
+extern "C" EMSCRIPTEN_KEEPALIVE void pts_draw_gamen_for_print(double deviceScale) {
+    if (printedWindow) printedWindow->drawGamenForPrint(deviceScale);
+}
+
 WebWindow::WebWindow()
-    : platform_([this](const PageEvent& event) { dispatch(event); }, [this] { showGamen(); }),
+    : platform_([this](const PageEvent& event) { dispatch(event); },
+                [this] {
+                    showGamen();
+                    publishScene();
+                }),
       gamen_(layout::pixels(gamenRow().width), layout::pixels(gamenRow().height), gamenRow().backColor,
              fitStage()),
       lesson_(*this, platform_) {
     gamen_.setTextPainter(paintText);
     buildFromLayout();
+    printedWindow = this;
+}
+
+WebWindow::~WebWindow() { printedWindow = nullptr; }
+
+void WebWindow::drawGamenForPrint(double deviceScale) {
+    const double shown = gamen_.deviceScale();
+    gamen_.setDeviceScale(deviceScale);
+    pts_print_picture(gamen_.pixels(), gamen_.width(), gamen_.height());
+    gamen_.setDeviceScale(shown);
+    gamen_.takeDirty();
+    // Drawn afresh into a new buffer: the page must not show the one it had.
+    pts_show_pixels(gamen_.pixels(), gamen_.width(), gamen_.height(), 0, 0, gamen_.width(), gamen_.height());
 }
 
 double WebWindow::fitStage() {
@@ -168,6 +206,9 @@ void WebWindow::buildFromLayout() {
                      layout::pixels(line.y1), layout::pixels(line.x2), layout::pixels(line.y2));
     for (const char16_t* item : layout::comboItems()) pts_add_combo_item(item);
     for (const layout::Accessible& a : layout::accessibleTexts()) pts_describe(a.name, a.accessibleName, a.description);
+    for (const layout::ReadingItem& item : layout::readingOrder())
+        pts_read_as(item.control, item.in,
+                    item.as == layout::ReadAs::Heading ? "heading" : item.as == layout::ReadAs::Group ? "group" : "item");
 }
 
 void WebWindow::exec() {
@@ -192,12 +233,16 @@ void WebWindow::exec() {
 void WebWindow::dispatch(const PageEvent& event) {
     if (event.kind == PageEvent::Kind::KeyDown) {
         lesson_.keyDown(event.keyCode, event.shift);
-    } else if (event.kind == PageEvent::Kind::Command) {
-        // The graph's menu: the link of the scene as the lesson has it at this moment.
-        if (event.control == "copySceneLink") pts_copy_scene_link(lesson_.sceneFragment().c_str());
     } else {
         lesson_.click(event.control);
     }
+}
+
+void WebWindow::publishScene() {
+    std::string fragment = lesson_.sceneFragment();
+    if (fragment == publishedScene_) return;
+    pts_set_scene(fragment.c_str());
+    publishedScene_ = std::move(fragment);
 }
 
 void WebWindow::showGamen() {
@@ -246,6 +291,8 @@ void WebWindow::focusText5() { pts_focus("Text5"); }
 void WebWindow::announce(std::u16string_view text) { pts_announce(text.data(), bytes(text)); }
 
 void WebWindow::describeGraph(std::u16string_view text) { pts_describe_graph(text.data(), bytes(text)); }
+
+void WebWindow::describeText5(std::u16string_view text) { pts_describe_text5(text.data(), bytes(text)); }
 
 void WebWindow::notify(std::u16string_view notice) {
     pts_notify(notice.data(), bytes(notice));

@@ -15,6 +15,9 @@ namespace lesson::web {
 class WebWindow final : public LessonWindow {
 public:
     WebWindow();
+    ~WebWindow();
+    WebWindow(const WebWindow&) = delete;
+    WebWindow& operator=(const WebWindow&) = delete;
 
     // Load, then the page's main loop: events are handled until the lesson ends.
     void exec();
@@ -37,7 +40,12 @@ public:
     // A polite live region of the page, and gamen's description.
     void announce(std::u16string_view text) override;
     void describeGraph(std::u16string_view text) override;
+    void describeText5(std::u16string_view text) override;
     void notify(std::u16string_view notice) override;
+
+    // gamen's drawing at a print's device pixels per form pixel, handed to the page; the
+    // screen's picture stays as it was.
+    void drawGamenForPrint(double deviceScale);
 
 private:
     void buildFromLayout();
@@ -48,10 +56,13 @@ private:
     // Puts gamen's changed pixels on the canvas, drawing the buffer afresh first when the
     // stage's scale or the screen's pixel ratio changed.
     void showGamen();
+    // Tells the page the link fragment of the scene when it changed, before every wait.
+    void publishScene();
 
     WebPlatform platform_;
     RasterSurface gamen_;
     Lesson lesson_;
+    std::string publishedScene_;
 };
 
 }  // namespace lesson::web

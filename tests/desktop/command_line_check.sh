@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line: --help and --version answer on standard output and exit 0 without a
-# window, without even a display; an unknown option or a stray argument is refused on
-# standard error with exit status 1, again before any window shows.
+# window, without even a display; an unknown option, a stray argument or an option given
+# twice is refused on standard error with exit status 1, again before any window shows, in
+# Japanese under a Japanese locale.
 # Usage: command_line_check.sh <program> <version>
 set -uo pipefail
 program=$1
@@ -62,11 +63,78 @@ check_refused "Unknown option 'full'" --fullscreen --full
 check_refused "--speed: 'fast' is refused; it takes a display speed" --speed fast
 check_refused "--show: 'iti,time' is refused; it takes check boxes" --show iti,time
 check_refused "--run: 'c1' is refused; it takes the run to start" --run c1
-check_refused "--minute: '12' is refused; it takes the minute" --minute 12
+check_refused "--minute: '12' needs a manual run: --run a2, b2, bus2, ab2 or abus2." --minute 12
+check_refused "--minute の「3」は手動の場面でしか使えません。" --run ab1 --minute 3
 check_refused "--minute: '70' is refused" --run b2 --minute 70
 check_refused "--run の「c1」は使えません。" --run c1
 check_refused "--worksheet: needs the name" --worksheet=
 check_refused "--answers は --worksheet と一緒に" --run a2 --answers
+check_refused "Missing value after '--speed'." --speed
+check_refused "--fullscreen は値をとりません。" --fullscreen=yes
+# Given twice, neither wins: the option is named, whatever the values.
+check_refused "--show is given more than once; give it once." --show iti --show jikan
+check_refused "--run is given more than once" --run x --run a2
+check_refused "--run が2回以上指定されています。" --run a2 --minute 3 --run=a2
+check_refused "--speed is given more than once" --speed 10 --speed 10
+check_refused "--fullscreen is given more than once" --fullscreen --fullscreen
+check_refused "--worksheet is given more than once" --worksheet "$scratch/a.pdf" --worksheet "$scratch/b.pdf"
+[[ ! -e $scratch/a.pdf && ! -e $scratch/b.pdf ]] || fail "--worksheet given twice wrote a sheet"
+
+# What comes from outside is shown, not acted on: a terminal's escapes as text, and a
+# hundred kilobytes as sixty characters.
+esc=$'\e'
+check_quoted() {
+  local shown=$1
+  shift
+  run "$@"; status=$?
+  [[ $status -eq 1 ]] || fail "$(printf '%q ' "$@"): exit status $status, expected 1"
+  grep -qF -- "$shown" "$scratch/err" || fail "$(printf '%q ' "$@"): does not show $shown: $(cat -v "$scratch/err")"
+  LC_ALL=C grep -q '[[:cntrl:]]' <(tr -d '\n' <"$scratch/err") &&
+    fail "$(printf '%q ' "$@"): a control character reached the terminal: $(cat -v "$scratch/err")"
+  [[ $(wc -c <"$scratch/err") -lt 1000 ]] || fail "$(printf '%q ' "$@"): a message of $(wc -c <"$scratch/err") bytes"
+}
+check_quoted "'\x1B]0;owned\x07\x1B[2J' is refused" --speed "$esc]0;owned"$'\a'"$esc[2J"
+check_quoted "Unknown option '\x1B[31mred'." "--$esc[31mred"
+check_quoted "Unexpected argument 'a\x0Ab'." $'a\nb'
+check_quoted "「\u009B2J」" --run $'\xc2\x9b2J'
+long=$(head -c 100000 /dev/zero | tr '\0' x)
+check_quoted "'$(head -c 60 /dev/zero | tr '\0' x)…' is refused" --show "$long"
+check_quoted "「$(head -c 60 /dev/zero | tr '\0' x)…」" --worksheet=x --run "$long"
+
+# Under a Japanese locale, --help and every refusal (Qt's parsing included) in Japanese alone.
+if locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+  run_ja() { LC_ALL=ja_JP.UTF-8 run "$@"; }
+  for answer in --help -h; do
+    LC_ALL=ja_JP.UTF-8 run_bare "$answer"; status=$?
+    [[ $status -eq 0 ]] || fail "ja $answer: exit status $status: $(cat "$scratch/err")"
+    grep -q "^使い方: park-to-station \[オプション\]" "$scratch/out" || fail "ja $answer has no usage line"
+    for option in --fullscreen --speed --show --run --minute --worksheet --answers; do
+      grep -q -- "^  $option .*\(を\|。\|、\)" "$scratch/out" || fail "ja $answer does not describe $option in Japanese"
+    done
+    grep -qi "usage\|displays\|at start" "$scratch/out" && fail "ja $answer is partly English: $(cat "$scratch/out")"
+  done
+  while IFS='|' read -r says arguments; do
+    # shellcheck disable=SC2086  # the arguments are words
+    run_ja $arguments; status=$?
+    [[ $status -eq 1 ]] || fail "ja $arguments: exit status $status, expected 1"
+    grep -qF -- "$says" "$scratch/err" || fail "ja $arguments: does not say $says: $(cat "$scratch/err")"
+    grep -qF -- "park-to-station --help で見られます" "$scratch/err" || fail "ja $arguments: no pointer at --help"
+    grep -q "[A-Za-z]\{3,\} [a-z]\{3,\} [a-z]\{3,\}" "$scratch/err" &&
+      fail "ja $arguments: English words in the message: $(cat "$scratch/err")"
+  done <<'CASES'
+「colour」というオプションはありません。|--colour
+「x」というオプションはありません。|-x
+「lesson.txt」という引数は使えません。|lesson.txt
+--speed のあとに値がありません。|--speed
+--fullscreen は値をとりません。|--fullscreen=1
+--speed の「fast」は使えません。|--speed fast
+--minute の「12」は手動の場面でしか使えません。|--minute 12
+--show が2回以上指定されています。|--show iti --show jikan
+--worksheet には書き出す PDF ファイルの名前を指定してください。|--worksheet=
+CASES
+else
+  fail "no ja_JP.UTF-8 locale (scripts/setup test installs it)"
+fi
 
 # --worksheet writes the sheet with no display at all, and opens no window.
 run_bare --worksheet "$scratch/sheet.pdf" --run a2 --minute 12 --show iti,jikan; status=$?
@@ -83,6 +151,15 @@ run --worksheet /nonexistent/folder/sheet.pdf; status=$?
 [[ $status -eq 1 ]] || fail "--worksheet into a missing folder: exit status $status, expected 1"
 grep -q "ワークシート /nonexistent/folder/sheet.pdf を書き出せませんでした" "$scratch/err" ||
   fail "--worksheet into a missing folder: no message: $(cat "$scratch/err")"
+# A file name that is not UTF-8 (Latin-1 "café") is refused, never written under another name;
+# the same name in UTF-8 is written under exactly that name.
+mkdir "$scratch/names"
+check_refused "is not valid UTF-8" --worksheet "$scratch/names/$(printf 'caf\xe9.pdf')"
+grep -q "UTF-8 として読めない文字があります" "$scratch/err" || fail "non-UTF-8 name: no Japanese message: $(cat "$scratch/err")"
+[[ -z $(ls -A "$scratch/names") ]] || fail "--worksheet with a name not in UTF-8 wrote: $(ls -b "$scratch/names")"
+run --worksheet "$scratch/names/café.pdf"; status=$?
+[[ $status -eq 0 && $(ls -A "$scratch/names") == "café.pdf" ]] ||
+  fail "--worksheet café.pdf: status $status, wrote: $(ls -b "$scratch/names")"
 
 # Qt's own options are no fault of ours.
 run -platform offscreen --version; status=$?

@@ -27,6 +27,8 @@
 
 #include "core/runs/start_options.h"
 
+#include <sys/stat.h>
+
 using namespace lesson::testing;
 
 namespace {
@@ -325,7 +327,8 @@ private slots:
         QVERIFY2(sheet.contains("式と変域"), qPrintable(sheet));
     }
 
-    // Saved through the menu's dialog: the PNG holds the picture of the moment it was asked for.
+    // Saved through the menu's dialog: the PNG holds the picture of the moment 保存 is
+    // pressed, not of the moment the dialog opened.
     void saveWritesThePicture() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -334,11 +337,13 @@ private slots:
         tickAllIndicators(f.form);
         LessonFixture::click(f.form.ui().abus1);
         lesson::GraphPicture& picture = graphPicture(f.form);
-        const QImage shown = picture.picture();
+        const QImage whenOpened = picture.picture();
         picture.saveAction().trigger();
         QFileDialog* dialog = picture.fileDialog();
         QVERIFY(dialog && dialog->isVisible());
         LessonFixture::click(f.form.ui().syoki);  // the graph changes while the dialog is open
+        const QImage shown = picture.picture();
+        QVERIFY(shown != whenOpened);
         const QString path = folder.filePath("graph.png");
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");  // as its Save button does
@@ -355,12 +360,14 @@ private slots:
         QTest::addColumn<QString>("place");  // relative to a scratch folder, or absolute
         QTest::newRow("folder that does not exist") << "missing/graph.png";
         QTest::newRow("a folder in the way") << "taken.png";
+        QTest::newRow("a named pipe in the way") << "pipe.png";
         QTest::newRow("the kernel's process file system") << "/proc/park-to-station-graph.png";
     }
     void unwritablePlaceShowsAMessage() {
         QFETCH(QString, place);
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir("taken.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("pipe.png")).constData(), 0600), 0);
         const QStringList before = entries(folder.path());
         const QString path = QDir::isAbsolutePath(place) ? place : folder.filePath(place);
 
@@ -375,6 +382,8 @@ private slots:
         QCOMPARE(entries(folder.path()), before);
         if (place.startsWith('/')) QVERIFY(!QFileInfo::exists(path));
         QVERIFY(QFileInfo(folder.filePath("taken.png")).isDir());
+        struct stat pipe {};
+        QVERIFY(::stat(QFile::encodeName(folder.filePath("pipe.png")).constData(), &pipe) == 0 && S_ISFIFO(pipe.st_mode));
     }
 
     // Under a Japanese locale Qt's own texts are Japanese too: the file dialog's buttons and

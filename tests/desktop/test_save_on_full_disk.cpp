@@ -1,16 +1,21 @@
-// Saving the graph onto a nearly full disk: on a small tmpfs with 0 to 16 KB left, the save
-// fails with a Japanese message saying that the disk is full, nothing is left behind and the
-// picture that was there stays whole. The tmpfs is mounted in a private mount namespace
+// Saving onto a nearly full disk: on a small tmpfs with a few KB left, the graph's PNG, the
+// worksheet that --worksheet writes and the worksheet printed to a file from the print
+// dialog all fail with a Japanese message saying that the disk is full (the program with
+// exit status 1), nothing is left behind and the file that was there stays whole. The tmpfs is mounted in a private mount namespace
 // (as root, or in a user namespace of its own); where neither is allowed the test is skipped.
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 #include "desktop/window/graph_picture.h"
+#include "desktop/window/worksheet.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 
 #include <cerrno>
@@ -83,6 +88,19 @@ QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A worksheet of a scene, about 150 KB: larger than the room that the cases leave.
+const QStringList scene{"--run", "ab2", "--minute", "30", "--show", "iti,atai2,jikan,atai"};
+
+// A PDF that poppler reads whole: it ends with its trailer.
+bool wholePdf(const QByteArray& content) {
+    return content.startsWith("%PDF-") && content.trimmed().endsWith("%%EOF");
+}
+
 }  // namespace
 
 class SaveOnFullDiskTest : public QObject {
@@ -126,6 +144,77 @@ private slots:
         QVERIFY(oldFile.open(QIODevice::ReadOnly));
         QCOMPARE(oldFile.readAll(), oldContent);
         QCOMPARE(entries(folder), (QStringList{"filler", "graph.png"}));
+    }
+
+    // --worksheet onto the nearly full disk: exit status 1 and the reason in Japanese; an old
+    // sheet stays as it was, a new one is not made at all.
+    void worksheetOnAFullDisk_data() {
+        QTest::addColumn<int>("kilobytesLeft");
+        QTest::addColumn<bool>("oldSheet");
+        QTest::newRow("over a sheet, 0 KB left") << 0 << true;
+        QTest::newRow("over a sheet, 56 KB left") << 56 << true;
+        QTest::newRow("a new sheet, 20 KB left") << 20 << false;
+        QTest::newRow("a new sheet, 0 KB left") << 0 << false;
+    }
+    void worksheetOnAFullDisk() {
+        QFETCH(int, kilobytesLeft);
+        QFETCH(bool, oldSheet);
+        const QString folder = QString::fromStdString(mountPoint);
+        const QString path = folder + "/sheet.pdf";
+        QProcess program;
+        if (oldSheet) {
+            program.start(PTS_PROGRAM, QStringList(scene) << "--worksheet" << path);
+            QVERIFY(program.waitForFinished(120000));
+            QCOMPARE(program.exitCode(), 0);
+        }
+        const QByteArray old = contentOf(path);
+        QCOMPARE(wholePdf(old), oldSheet);
+        QVERIFY(fillLeaving(folder, kilobytesLeft * 1024));
+
+        program.start(PTS_PROGRAM, QStringList(scene) << "--worksheet" << path);
+        QVERIFY(program.waitForFinished(120000));
+        const QString error = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 1, qPrintable(error));
+        QVERIFY2(error.contains("ワークシート " + path + " を書き出せませんでした") && error.contains("ディスクがいっぱいです"),
+                 qPrintable(error));
+        QCOMPARE(contentOf(path), old);
+        QCOMPARE(entries(folder), oldSheet ? (QStringList{"filler", "sheet.pdf"}) : (QStringList{"filler"}));
+    }
+
+    // Printed to a file from the print dialog onto the nearly full disk: a message in
+    // Japanese, and the old file kept or none made.
+    void printToFileOnAFullDisk_data() {
+        QTest::addColumn<int>("kilobytesLeft");
+        QTest::addColumn<bool>("oldSheet");
+        QTest::newRow("over a sheet, 16 KB left") << 16 << true;
+        QTest::newRow("a new sheet, 48 KB left") << 48 << false;
+    }
+    void printToFileOnAFullDisk() {
+        QFETCH(int, kilobytesLeft);
+        QFETCH(bool, oldSheet);
+        const QString folder = QString::fromStdString(mountPoint);
+        const QString path = folder + "/sheet.pdf";
+        LessonFixture f;
+        f.setSpeed("0");
+        LessonFixture::click(f.form.ui().ab1);
+        if (oldSheet) QCOMPARE(lesson::writeWorksheetPdf(lesson::worksheetGraph(f.form), path), QString());
+        const QByteArray old = contentOf(path);
+        QVERIFY(fillLeaving(folder, kilobytesLeft * 1024));
+
+        auto& picture = *f.form.findChild<lesson::GraphPicture*>();
+        picture.printer().setOutputFileName(path);  // 「PDF ファイルに出力」 in the dialog
+        picture.printWorksheet();
+        QVERIFY(picture.printDialog() && picture.printDialog()->isVisible());
+        picture.printDialog()->accept();
+
+        QMessageBox* message = picture.failureMessage();
+        QVERIFY(message && message->isVisible());
+        QCOMPARE(message->text(), QString("ワークシートを PDF ファイルに保存できませんでした。"));
+        QVERIFY2(message->informativeText().contains(path) && message->informativeText().contains("ディスクがいっぱいです"),
+                 qPrintable(message->informativeText()));
+        QCOMPARE(contentOf(path), old);
+        QCOMPARE(entries(folder), oldSheet ? (QStringList{"filler", "sheet.pdf"}) : (QStringList{"filler"}));
     }
 
     // With room enough the same picture is saved whole: the test's picture is larger than

@@ -6,10 +6,14 @@
 
 #include "core/runs/start_options.h"
 #include "core/sheet/worksheet.h"
+#include "desktop/window/graph_picture.h"
 #include "desktop/window/worksheet.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -51,7 +55,7 @@ private slots:
         LessonFixture f;
         const QString path = scratch_.filePath("text.pdf");
         QString reason = "not written";
-        atMinute12(f, [&] { reason = writeWorksheetPdf(worksheetGraph(*f.form.ui().gamen), path); });
+        atMinute12(f, [&] { reason = writeWorksheetPdf(worksheetGraph(f.form), path); });
         QCOMPARE(reason, QString());
         const QString text = runTool("pdftotext", {"-layout", path, "-"});
         for (const char* heading : {"１次関数の利用", "公園から駅へ", "ワークシート", "年", "組", "番", "名前", "問題",
@@ -85,7 +89,7 @@ private slots:
         LessonFixture f;
         const QString path = scratch_.filePath("key.pdf");
         QString reason = "not written";
-        atMinute12(f, [&] { reason = writeWorksheetPdf(worksheetGraph(*f.form.ui().gamen), path, true); });
+        atMinute12(f, [&] { reason = writeWorksheetPdf(worksheetGraph(f.form), path, true); });
         QCOMPARE(reason, QString());
         const QString text = runTool("pdftotext", {"-layout", path, "-"});
         QVERIFY(text.contains(QString::fromUtf8("解答つきワークシート")));
@@ -118,7 +122,7 @@ private slots:
         QRect box;
         atMinute12(f, [&] {
             Surface& gamen = *f.form.ui().gamen;
-            graph = worksheetGraph(gamen).convertToFormat(QImage::Format_RGB32);
+            graph = worksheetGraph(f.form).convertToFormat(QImage::Format_RGB32);
             drawing = gamen.pictureAt(worksheetGraphScale).convertToFormat(QImage::Format_RGB32);
             QWidget* text2 = gamen.findChild<QWidget*>("Text2");
             QVERIFY(text2 && text2->isVisibleTo(&gamen));
@@ -133,7 +137,7 @@ private slots:
     void graphIsThePixelsShown() {
         LessonFixture f;
         QImage graph;
-        atMinute12(f, [&] { graph = worksheetGraph(*f.form.ui().gamen); });
+        atMinute12(f, [&] { graph = worksheetGraph(f.form); });
         const QString path = scratch_.filePath("graph.pdf");
         QCOMPARE(writeWorksheetPdf(graph, path), QString());
 
@@ -157,19 +161,27 @@ private slots:
         QCOMPARE(at(182, 156), background);  // minute 14 is not drawn yet
     }
 
-    // The sheet's graph is what the window shows at that scale: the drawing and the line
-    // controls pixel for pixel (the value boxes are drawn enlarged, so they are left out).
+    // The sheet's graph is what the window shows at the sheet's scale, pixel for pixel, the
+    // value boxes but the time's and "(分)" included, whatever the size of the window it is printed from.
+    void graphIsTheWindowAtTheSheetsScale_data() {
+        QTest::addColumn<double>("windowScale");
+        for (double scale : {0.75, 1.0, 1.5, 2.37}) QTest::addRow("window at %g", scale) << scale;
+    }
     void graphIsTheWindowAtTheSheetsScale() {
+        QFETCH(double, windowScale);
         LessonFixture f;
+        f.form.resize(FormScale::of(windowScale).windowSize());
         Surface& gamen = *f.form.ui().gamen;
         QImage graph, shown;
-        QRegion boxes;
         atMinute12(f, [&] {
-            graph = worksheetGraph(gamen);
+            QVERIFY(qAbs(gamen.scale() - windowScale) < 0.01);
+            graph = worksheetGraph(f.form);
             f.form.resize(FormScale::of(worksheetGraphScale).windowSize());
+            // The sheet leaves the time value box out; the window shows it.
+            QWidget* text2 = gamen.findChild<QWidget*>("Text2");
+            QVERIFY(text2 && text2->isVisibleTo(&gamen));
+            text2->hide();
             shown = gamen.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            for (QWidget* child : gamen.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                boxes += child->geometry().adjusted(-2, -2, 2, 2);
         });
         QCOMPARE(gamen.scale(), worksheetGraphScale);
         QCOMPARE(shown.size(), graph.size());
@@ -177,13 +189,40 @@ private slots:
         const QImage sheet = graph.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)
-                if (!boxes.contains(QPoint(x, y)) && shown.pixel(x, y) != sheet.pixel(x, y)) ++differing;
+                if (shown.pixel(x, y) != sheet.pixel(x, y)) ++differing;
         QCOMPARE(differing, 0);
+    }
+
+    // The print dialog opened during an automatic run, 印刷 pressed after it ended: the sheet shows the graph
+    // at the press, the run's end, not at minute 31 when the dialog opened.
+    void printedSheetShowsTheGraphWhenPrintIsPressed() {
+        LessonFixture f;
+        f.setSpeed("10");
+        auto& picture = *f.form.findChild<GraphPicture*>();
+        const QString path = scratch_.filePath("printed.pdf");
+        picture.printer().setOutputFileName(path);  // the dialog's print to file
+        QImage atMinute31;
+        f.platform.at([&] { return f.form.lesson().minute == 31; }, [&] {
+            atMinute31 = worksheetGraph(f.form);
+            picture.printAction().trigger();
+        });
+        LessonFixture::click(f.form.ui().a1);
+        QVERIFY(!atMinute31.isNull());
+        QPrintDialog* dialog = picture.printDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        const QImage atTheEnd = worksheetGraph(f.form);
+        QVERIFY(atTheEnd != atMinute31);
+        dialog->accept();
+        QVERIFY(!picture.failureMessage());
+
+        runTool("pdfimages", {"-png", path, scratch_.filePath("printed")});
+        const QImage printed = QImage(scratch_.filePath("printed-000.png")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(printed == atTheEnd.convertToFormat(QImage::Format_RGB32));
     }
 
     void unwritablePlaceGivesTheReason() {
         LessonFixture f;
-        const QString reason = writeWorksheetPdf(worksheetGraph(*f.form.ui().gamen), "/nonexistent/folder/sheet.pdf");
+        const QString reason = writeWorksheetPdf(worksheetGraph(f.form), "/nonexistent/folder/sheet.pdf");
         QVERIFY(!reason.isEmpty());
         QVERIFY(!QFile::exists("/nonexistent/folder/sheet.pdf"));
     }

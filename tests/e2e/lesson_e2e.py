@@ -139,9 +139,8 @@ def scenario_sigint_in_nested_manual_wait(session):
     """Ctrl+C in the terminal (SIGINT) while a manual run waits inside another manual run's wait."""
     session.click("a2")
     wait_for(session, lambda shot: is_dark(gamen_pixel(shot, (70, 100))), 10, "the manual run's first dot")
-    for _ in range(5):
-        session.click("tugihe")
-    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 5), 10, "A's line to minute 5")
+    for minute in range(1, 6):
+        step_forward(session, lambda: session.click("tugihe"), minute, 10)
     # The nested run resets the graph and waits at its own minute 0.
     session.click("ab2")
     wait_for(session, lambda shot: not is_dark(gamen_pixel(shot, A_LINE[0][1])), 10, "the nested run's reset")
@@ -160,15 +159,32 @@ def scenario_nested_clicks(session):
     notice = "実行ボタンの押し重ねが上限"
     wait_until(lambda: check(session.process.poll() is None, "the program ended during the clicks")
                or notice in session.errors(), 120, "the notice of the nesting limit")
-    # The last click is served when the window answers a later request: the steps below
-    # come after every click in the X server's queue.
-    session.key(*["Right"] * 81)
-    # The 2,600 clicks past the limit are still being served: generous, for a loaded machine.
-    wait_for(session, lambda shot: a_line_drawn_up_to(shot, 80), 180, "A's whole line after 81 steps")
+    # The first step comes after every click in the X server's queue, and the 2,600 clicks past
+    # the limit may still be being served: generous, for a loaded machine.
+    step_forward(session, lambda: session.key("Right"), 1, 180)
+    for minute in range(2, 81):
+        step_forward(session, lambda: session.key("Right"), minute, 30)
+    modoru_waiting = control_pixels(session.screenshot(), "modoru")
+    # The 81st step ends the innermost run, and with it every run it was nested in: "←" is
+    # disabled, which is all a person sees of it.
+    session.key("Right")
+    wait_for(session, lambda shot: control_pixels(shot, "modoru") != modoru_waiting, 30, "the runs' end")
     check(session.process.poll() is None, "the program ended")
     check(session.errors().count(notice) == 1, f"the notice was not said once: {session.errors()!r}")
     session.click("end")
     expect_clean_exit(session)
+
+
+def step_forward(session, request, minute, timeout):
+    """One step request, then its effect on the graph before the next: requests do not
+    queue, so two that reach the run in one pump of its wait make one step."""
+    request()
+    wait_for(session, a_drawn_to(minute), timeout, f"A's line to minute {minute}")
+
+
+def control_pixels(shot, control):
+    x, y, width, height = CONTROLS[control]
+    return [shot.pixel(x + dx, y + dy) for dy in range(height) for dx in range(width)]
 
 
 def threads_of(pid):
@@ -342,6 +358,40 @@ def scenario_save_graph_unwritable(session):
     expect_clean_exit(session)
 
 
+PRINT_DIALOG = "ワークシートを印刷"
+
+
+def scenario_print_after_run(session):
+    """Ctrl+P early in an automatic run of A, the dialog's print to file taken once the run
+    has ended: the sheet's graph is the whole run, as the window shows it when 印刷 is pressed."""
+    home = session.program_env["HOME"]
+    start_run_of_a(session, speed="60")
+    session.key("ctrl+p")
+    dialog = wait_until(lambda: session.find_windows(PRINT_DIALOG), 10, "the print dialog")[0]
+    # Beside the window, so that the run's end can be seen.
+    session.tool("xdotool", "windowmove", "--sync", dialog, str(CLIENT_SIZE[0] + 10), "0")
+    wait_for_run_end(session, [A_LAST_SEGMENT_MIDDLE], 60, "the run of A")
+    session.tool("xdotool", "windowfocus", "--sync", dialog)
+    session.tool("xdotool", "key", "Return")
+    wait_until(lambda: not session.find_windows(PRINT_DIALOG), 10, "the dialog to close")
+    # Qt's dialog proposes the document's name in the home folder.
+    def whole_sheets():
+        sheets = list(pathlib.Path(home).glob("*.pdf"))
+        return sheets if sheets and all(path.read_bytes().rstrip().endswith(b"%%EOF") for path in sheets) else None
+    sheets = wait_until(whole_sheets, 10, "the printed sheet")
+    check(len(sheets) == 1, f"printed {sheets}")
+    with tempfile.TemporaryDirectory() as images:
+        subprocess.run(["pdfimages", "-png", str(sheets[0]), os.path.join(images, "graph")], check=True)
+        with open(os.path.join(images, "graph-000.png"), "rb") as png:
+            graph = ppm_of(png.read())
+    sheets[0].unlink()
+    # The sheet's graph is gamen at 4 pixels per form pixel.
+    x, y = A_LAST_SEGMENT_MIDDLE
+    check(is_dark(graph.pixel(4 * x + 2, 4 * y + 2)), "the sheet does not show the run's last minute")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 def a_point(t):
     """A's line at minute t, in gamen's pixels."""
     return (70 + 8 * t, 100 + 4 * t)
@@ -492,6 +542,147 @@ def scenario_prepared_and_clicker(session):
     expect_clean_exit(session)
 
 
+def a_minute_shown(shot):
+    """The last minute to which A's line is drawn, its segments counted from minute 1."""
+    minute = 0
+    while minute < 80 and is_dark(gamen_pixel(shot, a_segment_middle(minute + 1))):
+        minute += 1
+    return minute
+
+
+def wait_for_minute(session, minute, what):
+    """Until A's line shows exactly up to the minute; a failure says which minute it shows."""
+    try:
+        wait_for(session, a_drawn_to(minute), 10, f"minute {minute} {what}")
+    except CheckFailed:
+        raise CheckFailed(f"{what}: the graph shows minute {a_minute_shown(session.screenshot())}, "
+                          f"expected {minute}") from None
+
+
+PRINT_DIALOG = "ワークシートを印刷"
+
+
+def dialog_with_keyboard(session, title):
+    dialog = wait_until(lambda: session.find_windows(title), 10, f"the dialog {title}")[0]
+    session.tool("xdotool", "windowfocus", "--sync", dialog)
+    return dialog
+
+
+def close_with_escape(session, window, what):
+    session.tool("xdotool", "key", "Escape")  # to the window that has the keyboard
+    wait_until(lambda: window not in session.program_windows(), 10, f"{what} to close")
+
+
+def scenario_keys_in_dialogs(session):
+    """A manual run waits at minute 5 (`--run a2 --minute 5`). Left x4 in the file name of
+    「グラフを画像として保存…」 and Right in the print dialog move in the dialogs only: after
+    each dialog, one step in the window is one minute from 5."""
+    wait_for_minute(session, 5, "at start")
+    before = session.program_windows()
+    session.right_click_at(*gamen_to_window(600, 300))
+    wait_until(lambda: session.program_windows() - before, 10, "the graph's menu")
+    session.tool("xdotool", "key", "Down", "Down", "Return")
+    dialog = dialog_with_keyboard(session, SAVE_DIALOG)
+    session.tool("xdotool", "key", "--delay", "50", "Left", "Left", "Left", "Left")
+    close_with_escape(session, dialog, "the save dialog")
+    session.key("Right")
+    wait_for_minute(session, 6, "after Left x4 in the save dialog and Right in the window")
+
+    session.key("ctrl+p")
+    dialog = dialog_with_keyboard(session, PRINT_DIALOG)
+    session.tool("xdotool", "key", "Right")
+    close_with_escape(session, dialog, "the print dialog")
+    session.key("Left")
+    wait_for_minute(session, 5, "after Right in the print dialog and Left in the window")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+FULL_SCREEN = (1920, 1080)
+
+
+def scenario_escape_in_fullscreen(session):
+    """Full screen under openbox: Escape that closes the graph's menu, a text box's context
+    menu, the print dialog, the save dialog or the speed list leaves the window full screen.
+    An Escape that nothing else takes leaves full screen."""
+    wait_until(lambda: session.geometry()[2:] == FULL_SCREEN or None, 10, "full screen")
+    scale = session.scale()
+
+    def still_full_screen(after):
+        size = session.geometry()[2:]
+        check(size == FULL_SCREEN, f"{after}: the window left full screen, now {size[0]}x{size[1]}")
+
+    def menu_at(x, y):
+        before = session.program_windows()
+        session.right_click_at(x, y)
+        return next(iter(wait_until(lambda: session.program_windows() - before, 10, "a menu")))
+
+    def save_dialog():
+        menu_at(*scale.gamen_point(600, 300))
+        session.tool("xdotool", "key", "Down", "Down", "Return")
+        return dialog_with_keyboard(session, SAVE_DIALOG)
+
+    def print_dialog():
+        session.key("ctrl+p")
+        return dialog_with_keyboard(session, PRINT_DIALOG)
+
+    def speed_list():
+        before = session.program_windows()
+        x, y, width, height = CONTROLS["Combo1"]
+        session.click_at(*scale.window_point(x + width - 6, y + height / 2))  # its arrow
+        return next(iter(wait_until(lambda: session.program_windows() - before, 10, "the speed list")))
+
+    text1 = (888 + 36, 16 + 16)  # the minute's box
+    # The speed list, which was right before, last: the others' faults have shown by then.
+    for what, open_it in (("the graph's menu", lambda: menu_at(*scale.gamen_point(600, 300))),
+                          ("the text box's context menu", lambda: menu_at(*scale.window_point(*text1))),
+                          ("the print dialog", print_dialog),
+                          ("the save dialog", save_dialog),
+                          ("the speed list", speed_list)):
+        still_full_screen(f"before {what}")
+        close_with_escape(session, open_it(), what)
+        still_full_screen(f"Escape closing {what}")
+    session.key("Escape")
+    wait_until(lambda: session.geometry()[2:] != FULL_SCREEN or None, 10, "Escape in the window to leave full screen")
+    session.click("end")
+    expect_clean_exit(session)
+
+
+def scenario_held_keys(session):
+    """A manual run at minute 6, "→" focused, the X server's auto-repeat on: Return held for
+    2 s, and Space held for 2 s, each make one step; Right held steps on and on, as the
+    window's key handler makes a step of every press the keyboard repeats."""
+    session.tool("xset", "r", "on")
+    wait_for_minute(session, 5, "at start")
+    session.tool("xdotool", "windowfocus", "--sync", session.window)  # as a click activates it
+    session.click("tugihe")  # the focus is on "→" from now on
+    wait_for_minute(session, 6, "after a click on →")
+
+    def hold(key, while_held=lambda: None):
+        session.tool("xdotool", "keydown", key)
+        held_since = time.monotonic()
+        while_held()
+        # Held as a hand holds it, 2 s in all: the server repeats the key meanwhile.
+        time.sleep(max(0.0, 2 - (time.monotonic() - held_since)))
+        session.tool("xdotool", "keyup", key)
+
+    # Return presses the button as it goes down, Space as it comes up. Each step is awaited
+    # before the next key, so that no two requests meet in one pump.
+    minute = 6
+    for key, pressed_on_release in (("Return", False), ("space", True)):
+        step = f"the step of {key} on →"
+        hold(key, (lambda: None) if pressed_on_release else (lambda: wait_for_minute(session, minute + 1, step)))
+        wait_for_minute(session, minute + 1, f"{key} held for 2 s on →")
+        # One step more in the window: whatever the held key did since shows by then.
+        session.key("Right")
+        minute += 2
+        wait_for_minute(session, minute, f"after {key} held for 2 s on → and one Right")
+    hold("Right")
+    wait_for(session, lambda shot: a_minute_shown(shot) > minute + 1, 10, "steps from Right held down")
+    session.click("end")
+    expect_clean_exit(session)
+
+
 # Each scenario, and the options of its session (the screen's size, the command line).
 SCENARIOS = {
     "run-and-end": (scenario_run_and_end, {}),
@@ -514,6 +705,11 @@ SCENARIOS = {
     "copy-graph-menu-open": (scenario_copy_graph_menu_open, {}),
     "save-graph": (scenario_save_graph, {}),
     "save-graph-unwritable": (scenario_save_graph_unwritable, {}),
+    "print-after-run": (scenario_print_after_run, {"screen": "1920x1080"}),
+    "keys-in-dialogs": (scenario_keys_in_dialogs, {"arguments": ["--run", "a2", "--minute", "5"]}),
+    "escape-in-fullscreen": (scenario_escape_in_fullscreen, {"screen": "1920x1080", "arguments": ["--fullscreen"],
+                                                             "window_manager": ["openbox", "--sm-disable"]}),
+    "held-keys": (scenario_held_keys, {"arguments": ["--run", "a2", "--minute", "5"]}),
 }
 
 

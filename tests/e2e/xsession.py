@@ -35,6 +35,9 @@ CONTROLS = {
 }
 
 
+START_TIMEOUT = 40
+
+
 class SessionError(Exception):
     pass
 
@@ -219,9 +222,13 @@ class LessonSession:
         finally:
             if errors:
                 errors.close()
-        self.window = wait_until(self._find_window, 20, f"a window named {CAPTION!r}", 0.2)
+        # One bound for the whole start, generous: on a machine with every core busy a start
+        # (fonts, the first paint) has been seen to take more than 10 s.
+        deadline = time.monotonic() + START_TIMEOUT
+        self.window = wait_until(self._find_window, START_TIMEOUT, f"a window named {CAPTION!r}", 0.2)
         # Mapped is not yet painted: wait for the window colour to show.
-        wait_until(lambda: self.screenshot().pixel(4, 4) == (0, 128, 0), 10, "the window to be painted")
+        wait_until(lambda: self.screenshot().pixel(4, 4) == (0, 128, 0), max(deadline - time.monotonic(), 1),
+                   "the window to be painted")
 
     def restart_program(self, prefix=()):
         """Ends the program and starts it afresh on the same screen, its command line behind
@@ -288,10 +295,6 @@ class LessonSession:
         """Resizes the window through the X server, as a window manager would."""
         self.tool("xdotool", "windowsize", self.window, str(width), str(height))
         wait_until(lambda: self.geometry()[2:] == (width, height) or None, 10, f"the window at {width}x{height}")
-
-    def key(self, *keys):
-        """Key presses through XTEST, as the keyboard makes them, to the window with the focus."""
-        self.tool("xdotool", "key", "--delay", "50", *keys)
 
     def click_at(self, x, y):
         self.tool("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1")

@@ -206,9 +206,11 @@ private slots:
         }
         QCOMPARE(right - left + 1, diameter);
         QCOMPARE(bottom - top + 1, diameter);
-        // Centred on the middle of pixel (70, 100) as the screen shows it, to half a pixel.
+        // Centred on the middle of pixel (70, 100) as the screen shows it: to half a pixel
+        // across, and within a pixel down, where Y is snapped on the grid of X (so that the
+        // two axes come out as bands of one width).
         QVERIFY(std::abs((left + right + 1) / 2.0 - 70.5 * scale) <= 0.5);
-        QVERIFY(std::abs((top + bottom + 1) / 2.0 - 100.5 * scale) <= 0.5);
+        QVERIFY(std::abs((top + bottom + 1) / 2.0 - 100.5 * scale) <= 1.0);
         // Round, and the same seen from every side.
         QVERIFY(!dot.contains({left, top}));
         QVERIFY(!dot.contains({right, bottom}));

@@ -3,7 +3,8 @@
 // over WebDriver BiDi, WebKitGTK's MiniBrowser through selenium-webdriver (webkit.mjs).
 // `scale` is the device pixel ratio. Every tab offers:
 //   goto(url), evaluate(source, ...args) — source is a function's text, run in the page —
-//   click(selector), press(key) with key "ArrowRight", "ArrowLeft" or "Shift+ArrowLeft",
+//   click(selector), rightClick(selector), press(key) with key "ArrowRight", "ArrowLeft" or
+//   "Shift+ArrowLeft",
 //   close().
 import { execFileSync } from "node:child_process";
 
@@ -48,9 +49,30 @@ async function openChromium({ scale = 1, width = 1023, height = 618 } = {}) {
     goto: (url) => page.goto(url),
     evaluate: (source, ...args) => page.evaluate(new Function(call(source, args))),
     click: (selector) => page.click(selector),
+    rightClick: (selector) => page.click(selector, { button: "right" }),
     press: (key) => page.keyboard.press(key),
     close: () => browser.close(),
   };
+}
+
+// Puppeteer's setViewport sends WebDriver BiDi's emulation.setScreenOrientationOverride beside
+// the size; Firefox ESR 140 (Debian 12's main archive) does not know that command and the size
+// is then not set either. There, the size alone is asked for, and what was set is checked.
+async function setFirefoxViewport(page, { width, height }) {
+  try {
+    await page.setViewport({ width, height });
+  } catch (error) {
+    if (!/unknown command emulation\.setScreenOrientationOverride/.test(error.message)) throw error;
+    await page.mainFrame().browsingContext.setViewport({ viewport: { width, height } });
+  }
+  // The page may take the new size a frame later.
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const set = await page.evaluate(() => [innerWidth, innerHeight]);
+    if (set[0] === width && set[1] === height) return;
+    if (Date.now() > deadline) throw new Error(`Firefox's viewport is ${set.join(" × ")}, not ${width} × ${height}`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
 }
 
 async function openFirefox({ scale = 1, width = 1023, height = 618 } = {}) {
@@ -62,13 +84,21 @@ async function openFirefox({ scale = 1, width = 1023, height = 618 } = {}) {
     extraPrefsFirefox: { "layout.css.devPixelsPerPx": String(scale) },
     args: [`--width=${width}`, `--height=${height}`],
   });
-  const page = await browser.newPage();
-  await page.setViewport({ width, height });
+  let page;
+  try {
+    page = await browser.newPage();
+    await setFirefoxViewport(page, { width, height });
+  } catch (error) {
+    // A browser left running would hold the test's process until its time runs out.
+    await browser.close();
+    throw error;
+  }
   return {
     page,
     goto: (url) => page.goto(url),
     evaluate: (source, ...args) => page.evaluate(new Function(call(source, args))),
     click: (selector) => page.click(selector),
+    rightClick: (selector) => page.click(selector, { button: "right" }),
     async press(key) {
       const [modifier, name] = key.includes("+") ? key.split("+") : [null, key];
       if (modifier) await page.keyboard.down(modifier);
@@ -95,6 +125,7 @@ async function openWebKitTab({ scale = 1, width = 1023, height = 618 } = {}) {
     goto: (url) => driver.get(url),
     evaluate: (source, ...args) => driver.executeScript(call(source, args)),
     click: async (selector) => (await driver.findElement({ css: selector })).click(),
+    rightClick: async (selector) => driver.actions().contextClick(await driver.findElement({ css: selector })).perform(),
     async press(key) {
       const names = key.split("+");
       let actions = driver.actions();

@@ -1,16 +1,19 @@
 // The lesson's main sequence in one engine at pixel ratios 1 and 2, from file:// as a pupil
 // opens it: the initial screen, an automatic run, a manual run stepped forward and back with
-// an exact erase, 終  了 and a new start.
+// an exact erase, a scene link opened in the same tab, 終  了 and a new start.
 // Usage: node engines_test.mjs chromium|firefox|webkit build/web/park-to-station.html
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { resolve } from "node:path";
+import { readFileSync } from "node:fs";
+import { basename, dirname, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
 import { ENGINES, waitUntil } from "./engines.mjs";
+import { serveStatic } from "./page_helpers.mjs";
 
 const engine = process.argv[2];
-const pageUrl = pathToFileURL(resolve(process.argv[3] ?? "build/web/park-to-station.html")).href;
+const pagePath = resolve(process.argv[3] ?? "build/web/park-to-station.html");
+const pageUrl = pathToFileURL(pagePath).href;
 assert.ok(ENGINES[engine], `engine ${engine}: chromium, firefox or webkit`);
 
 const GRID = [0, 128, 0];
@@ -110,6 +113,23 @@ for (const scale of [1, 2]) {
         await waitForMinute(tab, 11);
         assert.equal(await tab.evaluate("() => window.newInk('minute 11')"), 0, "no ink left by ←");
 
+        // A scene link opened in the same tab, during the manual run's wait: the lesson starts
+        // afresh on it, the run it was in gone.
+        // (After the script's return: WebKit's driver takes a change of address inside one as
+        // the page going away.)
+        await tab.evaluate("() => { setTimeout(() => { location.hash = '#run=a2&minute=5'; }); }");
+        await waitUntil(tab, "() => document.body.dataset.state === 'running' && Module.page.scene.endsWith('minute=5')",
+                        [], { what: "the linked scene" });
+        await waitForMinute(tab, 5);
+        await tab.evaluate(installHelpers.toString());
+        assert.deepEqual(await pixel(tab, x, y), BACK, "ab2's lines are gone");
+        await tab.press("ArrowRight");
+        await waitForMinute(tab, 6);
+        // Back to the plain link, which the new start below reloads.
+        await tab.evaluate("() => { setTimeout(() => { location.hash = ''; }); }");
+        await waitUntil(tab, "() => document.body.dataset.state === 'running' && document.getElementById('Text1').value === '0'",
+                        [], { what: "the plain start" });
+
         // 終  了 during the manual run's wait, then a new start.
         await tab.click("#end");
         await waitForState(tab, "ended");
@@ -125,3 +145,44 @@ for (const scale of [1, 2]) {
     });
   });
 }
+
+// The page's policy, sent by the server as well, where it can name an address for reports of
+// what it refused (a policy in a meta element cannot): every refusal of the page's own policy
+// is one of the server's policy too. A picture from another host, asked for by the test at
+// the end, is the one report there must be: it shows that refusals are reported.
+test(`${engine}: the page's Content-Security-Policy refuses nothing through a run, the menu and a save`,
+     { timeout: 120000 }, async () => {
+  const policy = readFileSync(pagePath, "utf8").match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1];
+  assert.doesNotMatch(policy, /'unsafe-eval'|'unsafe-inline'/, "no eval, no inline code but by its hash");
+  const server = await serveStatic(dirname(pagePath), { headers: { "Content-Security-Policy": `${policy}; report-uri /csp-report` } });
+  const tab = await ENGINES[engine].open();
+  try {
+    await tab.goto(server.url + basename(pagePath));
+    await waitForState(tab, "running");
+    await tab.evaluate("() => { const box = document.getElementById('Combo1'); box.value = '10'; box.dispatchEvent(new Event('input', { bubbles: true })); }");
+    await tab.click("#ab1");
+    await waitForMinute(tab, 80);
+    await tab.rightClick("#gamen");
+    await waitUntil(tab, "() => !document.getElementById('graph-menu').hidden", [], { what: "the graph's menu" });
+    const save = await tab.evaluate(`() => 1 + [...document.querySelectorAll("#graph-menu [role=menuitem]")]
+      .findIndex((item) => item.textContent === "グラフを画像として保存…")`);
+    assert.ok(save > 0, "the menu offers the save");
+    await tab.click(`#graph-menu [role=menuitem]:nth-child(${save})`);
+    await waitUntil(tab, "() => document.getElementById('graph-menu').hidden", [], { what: "the menu closed by the save" });
+    // The picture is made and handed over as a blob: a refusal would come before the next frame.
+    await tab.evaluate("() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)))");
+    const forbidden = `http://127.0.0.2:${new URL(server.url).port}/elsewhere.png`;
+    await tab.evaluate("(src) => { new Image().src = src; }", forbidden);
+    const deadline = Date.now() + 20000;
+    while (!server.reports.some((report) => report.includes("elsewhere.png"))) {
+      assert.ok(Date.now() < deadline, "the refusal of the test's own picture was reported");
+      await new Promise((done) => setTimeout(done, 25));
+    }
+    const others = server.reports.filter((report) => !report.includes("elsewhere.png"));
+    assert.deepEqual(others, [], "refused by the page's policy");
+    assert.equal(await tab.evaluate("() => document.body.dataset.state"), "running");
+  } finally {
+    await tab.close();
+    await server.stop();
+  }
+});

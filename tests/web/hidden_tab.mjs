@@ -9,14 +9,21 @@ import { join } from "node:path";
 import { startDisplay } from "./display.mjs";
 
 // The protocol on Chromium's pipe: commands on its fd 3, answers and events on its fd 4, each
-// message JSON ended by a NUL.
+// message JSON ended by a NUL. `send` answers a command; `next(method, sessionId)` resolves at
+// the next event of that name in that session.
 function protocol(toBrowser, fromBrowser) {
   let next = 0, buffered = "";
   const answers = new Map();
+  const awaited = [];
   fromBrowser.on("data", (data) => {
     buffered += data;
     for (let end; (end = buffered.indexOf("\0")) >= 0; buffered = buffered.slice(end + 1)) {
       const message = JSON.parse(buffered.slice(0, end));
+      if (message.id === undefined) {
+        const waiting = awaited.findIndex((w) => w.method === message.method && w.sessionId === message.sessionId);
+        if (waiting >= 0) awaited.splice(waiting, 1)[0].done(message.params);
+        continue;
+      }
       const answer = answers.get(message.id);
       if (!answer) continue;
       answers.delete(message.id);
@@ -24,11 +31,13 @@ function protocol(toBrowser, fromBrowser) {
       else answer.done(message.result);
     }
   });
-  return (method, params = {}, sessionId = undefined) => new Promise((done, failed) => {
+  const send = (method, params = {}, sessionId = undefined) => new Promise((done, failed) => {
     const id = ++next;
     answers.set(id, { done, failed, method });
     toBrowser.write(`${JSON.stringify({ id, method, params, sessionId })}\0`);
   });
+  const nextEvent = (method, sessionId) => new Promise((done) => awaited.push({ method, sessionId, done }));
+  return { send, nextEvent };
 }
 
 // Starts the browser; `tab(url)` opens a tab in front of the others and gives
@@ -44,11 +53,20 @@ export async function visibleChromium(executablePath) {
   if (process.getuid?.() === 0) args.unshift("--no-sandbox");
   const browser = spawn(executablePath, args, { env: { ...process.env, DISPLAY: display.name },
                                                 stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
-  const send = protocol(browser.stdio[3], browser.stdio[4]);
+  const { send, nextEvent } = protocol(browser.stdio[3], browser.stdio[4]);
   const tab = async (url) => {
-    const { targetId } = await send("Target.createTarget", { url });
+    // Opened blank and then sent to the address, so that nothing is evaluated in the blank
+    // document that the navigation replaces (its context would be destroyed under the call).
+    const { targetId } = await send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
     const inTab = (method, params) => send(method, params, sessionId);
+    if (url !== "about:blank") {
+      await inTab("Page.enable");
+      const loaded = nextEvent("Page.loadEventFired", sessionId);
+      const { errorText } = await inTab("Page.navigate", { url });
+      if (errorText) throw new Error(`${url}: ${errorText}`);
+      await loaded;
+    }
     const evaluate = async (expression) => {
       const { result, exceptionDetails } = await inTab("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
       if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);

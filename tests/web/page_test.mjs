@@ -184,14 +184,51 @@ describe("initial screen", () => {
     }
     // gamen 0, end 1, a1 2, Text1 3, Combo1 6, ab1 8, syoki 10, iti 11 (labels take no focus).
     assert.deepEqual(order, ["gamen", "end", "a1", "Text1", "Combo1", "ab1", "syoki", "iti"]);
-    // On to Text2 (18), parked out of sight inside gamen: the graph does not scroll to it.
-    for (let i = 0; i < 4; ++i) await page.keyboard.press("Tab");  // a2, ab2, jikan, Text2
-    assert.equal(await page.evaluate(() => document.activeElement.id), "Text2");
-    assert.equal(await page.$eval("#gamen", (e) => e.scrollTop), 0);
     for (const name of ["位置の線を表示", "位置の値を表示", "時間の線を表示", "時間の値を表示"])
       assert.equal(await page.getByRole("checkbox", { name }).count(), 1, name);
     assert.equal(await page.getByRole("button", { name: "1分進める" }).count(), 1);
     assert.equal(await page.getByRole("button", { name: "終  了" }).count(), 1);
+    await close(page);
+  });
+
+  // The value boxes parked out of sight below gamen are no Tab stops; in sight they are, in
+  // their place in the order. Text5, which a run gives the focus, never is one.
+  test("Tab passes over the value boxes while they are out of sight", async () => {
+    const page = await openLesson();
+    const walk = async (from, steps) => {
+      await page.focus(`#${from}`);
+      const order = [];
+      for (let i = 0; i < steps; ++i) {
+        await page.keyboard.press("Tab");
+        order.push(await page.evaluate(() => document.activeElement.id));
+      }
+      return order;
+    };
+    // jikan 17, Text2 18, atai 20, b1 23, … atai2 30, Text3 31, Text4 32, modoru 33 disabled.
+    assert.deepEqual(await walk("jikan", 8), ["atai", "b1", "bus1", "abus1", "b2", "bus2", "abus2", "atai2"]);
+    const [afterAtai2] = await walk("atai2", 1);
+    assert.ok(!["Text3", "Text4", "Text5"].includes(afterAtai2), afterAtai2);
+    assert.equal(await page.$eval("#Text5", (e) => e.tabIndex), -1);
+    // A manual run of A and B at minute 12 with both value indicators on: all three in sight.
+    await page.check("#atai");
+    await page.check("#atai2");
+    await page.click("#ab2");
+    for (let t = 1; t <= 12; ++t) {
+      await page.keyboard.press("ArrowRight");
+      await waitForMinute(page, t);
+    }
+    await page.waitForFunction(() => document.getElementById("Text4").tabIndex === 0);
+    assert.deepEqual(await walk("jikan", 2), ["Text2", "atai"]);
+    assert.deepEqual(await walk("atai2", 3), ["Text3", "Text4", "modoru"]);
+    // The focus is where the pupil sees it: the graph did not scroll to a box.
+    assert.equal(await page.$eval("#gamen", (e) => e.scrollTop), 0);
+    // Once the runs are over (a1 nested in the manual wait ends both), a reset parks them.
+    await setSpeed(page, "0");
+    await page.click("#a1");
+    await waitForMinute(page, 80);
+    await page.click("#syoki");
+    await page.waitForFunction(() => document.getElementById("Text2").tabIndex === -1);
+    assert.deepEqual(await walk("jikan", 1), ["atai"]);
     await close(page);
   });
 });
@@ -607,6 +644,11 @@ describe("keys in a visible browser", { skip: !hasTool("Xvfb") || !hasTool("xdot
   });
 });
 
+async function centreOf(page, selector) {
+  const r = await page.locator(selector).boundingBox();
+  return [r.x + r.width / 2, r.y + r.height / 2];
+}
+
 function hasTool(name) {
   try {
     execFileSync("sh", ["-c", `command -v ${name}`], { stdio: "ignore" });
@@ -619,7 +661,8 @@ function hasTool(name) {
 describe("every pupil", () => {
   // What axe-core finds on the page, any impact, as "rule: element" lines.
   async function axeViolations(page) {
-    if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) await page.addScriptTag({ content: axeSource });
+    // Evaluated, not added as a script element, which the page's policy refuses.
+    if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) await page.evaluate(axeSource);
     return page.evaluate(async () => {
       const { violations } = await window.axe.run(document);
       return violations.flatMap((v) => v.nodes.map((n) => `${v.id} (${v.impact}): ${n.target.join(" ")}`));
@@ -643,6 +686,62 @@ describe("every pupil", () => {
     await close(page);
   });
 
+  // What Chromium gives a screen reader, in its order: headings, groups and controls with
+  // their names ("group > role: name" inside a group), and the texts outside them.
+  async function readingOrder(page) {
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    await cdp.detach();
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const said = ["heading", "button", "checkbox", "textbox", "combobox", "image"];
+    const order = [];
+    const walk = (node, group) => {
+      if (!node) return;
+      const role = node.role?.value, name = (node.name?.value ?? "").replace(/\s+/g, " ");
+      if (!node.ignored && (said.includes(role) || role === "group" || role === "StaticText")) {
+        order.push(`${group ? `${group} > ` : ""}${role === "StaticText" ? "text" : role}: ${name}`);
+        if (said.includes(role)) return;  // read as one: its own texts are its name
+        if (role === "group") group = name;
+      }
+      for (const child of node.childIds ?? []) walk(byId.get(child), group);
+    };
+    walk(nodes[0], "");
+    return order;
+  }
+
+  // Line by line as the form is seen, while Tab keeps the layout's order: the heading first,
+  // each caption before its control, 自動 and 手動 as groups of their buttons. Value boxes out
+  // of sight are not read; in sight they follow the graph.
+  test("a screen reader reads the form line by line", async () => {
+    const page = await openLesson();
+    const group = (name, buttons) => [`group: ${name}`, ...buttons.map((b) => `${name} > button: ${b}`)];
+    const runs = ["Ａさん", "Ｂさん", "バ ス", "Ａさん・Ｂさん", "Ａさん・バス"];
+    const expected = (boxes) => [
+      "heading: １次関数の利用 公園から駅へ",
+      "text: Ａさんが出発してからの時間", "textbox: Ａさんが出発してからの時間、分", "text: 分",
+      "button: 初期画面",
+      "image: グラフ", ...boxes, "textbox: グラフの実行中",
+      ...group("自動", runs),
+      ...group("手動", [...runs, "1分戻す", "1分進める"]),
+      "text: 位 置", "checkbox: 位置の線を表示", "text: 値", "checkbox: 位置の値を表示",
+      "text: 時 間", "checkbox: 時間の線を表示", "text: 値", "checkbox: 時間の値を表示",
+      "text: 表示速度", "combobox: 表示速度、ミリ秒", "button: 一覧を開く",
+      "button: 終 了",
+    ];
+    const upToEnd = (order) => order.slice(0, order.indexOf("button: 終 了") + 1);
+    assert.deepEqual(upToEnd(await readingOrder(page)), expected([]), "at the start");
+    await page.check("#atai");
+    await page.check("#atai2");
+    await page.click("#ab2");
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 1);
+    await page.waitForFunction(() => document.getElementById("Text4").tabIndex === 0);
+    assert.deepEqual(upToEnd(await readingOrder(page)),
+                     expected(["textbox: 時間の値、分", "textbox: 位置の値、メートル", "textbox: 二つ目の位置の値、メートル"]),
+                     "in a manual run with the values shown");
+    await close(page);
+  });
+
   test("a polite live region tells each minute of a manual run and the end of an automatic one", async () => {
     const page = await openLesson();
     assert.equal(await page.getAttribute("#announcer", "aria-live"), "polite");
@@ -650,28 +749,41 @@ describe("every pupil", () => {
     assert.ok(box.width <= 1 && box.height <= 1, "never seen");
     await page.click("#ab2");
     await page.waitForFunction(() => document.getElementById("announcer").textContent.startsWith("0分"));
+    // Where the run put the focus, what the keys do: in a manual run only.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "Text5");
+    assert.equal(await page.getAttribute("#Text5", "aria-description"), "右矢印キーで1分進め、左矢印キーで1分戻す");
     for (let t = 1; t <= 12; ++t) {
       await page.keyboard.press("ArrowRight");
       await waitForMinute(page, t);
     }
-    assert.equal(await heard(page), "12分：Ａさん 3400 m、Ｂさん 3850 m");
+    assert.equal(await heard(page), "12分：Ａさん 3400 メートル、Ｂさん 3850 メートル");
     assert.match(await page.getAttribute("#gamen", "aria-description"),
-                 /Ａさん 0分 4000 m から 12分 3400 m まで、Ｂさん 10分 4000 m から 12分 3850 m まで$/);
+                 /Ａさん 0分 4000 メートル から 12分 3400 メートル まで、Ｂさん 10分 4000 メートル から 12分 3850 メートル まで$/);
     await page.keyboard.press("ArrowLeft");
     await waitForMinute(page, 11);
-    assert.equal(await heard(page), "11分：Ａさん 3450 m、Ｂさん 3925 m");
+    assert.equal(await heard(page), "11分：Ａさん 3450 メートル、Ｂさん 3925 メートル");
 
+    // An automatic run: what the region told, in order; the last minute once, with the end.
+    await page.evaluate(() => {
+      window.told = [];
+      const region = document.getElementById("announcer");
+      new MutationObserver(() => window.told.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+    });
     await setSpeed(page, "10");
     await page.click("#a1");
     await page.waitForFunction(() => document.getElementById("announcer").textContent.includes("終わりました"));
-    assert.equal(await heard(page), "80分：Ａさん 0 m。グラフの実行が終わりました");
+    assert.equal(await heard(page), "80分：Ａさん 0 メートル。グラフの実行が終わりました");
+    assert.equal(await page.getAttribute("#Text5", "aria-description"), null);
+    const told = await page.evaluate(() => window.told.filter((text) => text));
+    assert.deepEqual(told.filter((text) => text.startsWith("80分")), [told.at(-1)]);
+    assert.ok(told.length < 10, told.join(" / "));
     await close(page);
   });
 
   // An iPad both ways round and a Chromebook: the 24 × 24 CSS pixels around a check box are
-  // its target, to its corners, and taps at their edges and on its caption toggle it and no
-  // other. (Chromium moves a tap near a corner between two boxes to the one it thinks likelier;
-  // Safari does not; the corners are checked with the pointer.)
+  // its target, to its corners, and taps at their edges and corners and on its caption toggle
+  // it and no other. (Chromium moves a tap near a corner between two boxes to the one it
+  // thinks likelier: upright, it took 6 of these taps to a neighbour.)
   for (const [width, height, scale] of [[1024, 768, 2], [768, 1024, 2], [1366, 768, 1.25]]) {
     test(`${width} × ${height} at ${scale}: taps around a check box and on its caption toggle it`, async () => {
       const page = await openLesson({ width, height, scale, touch: true });
@@ -689,7 +801,8 @@ describe("every pupil", () => {
           expected = !expected;
           assert.deepEqual(await ticked(), expected ? [box] : [], `${box}, clicked at ${dx}, ${dy}`);
         }
-        for (const [dx, dy] of [[-11.5, 0], [0, -11.5], [11.5, 0], [0, 11.5]]) {
+        for (const [dx, dy] of [[-11.5, -11.5], [11.5, -11.5], [11.5, 11.5], [-11.5, 11.5],
+                                [-11.5, 0], [0, -11.5], [11.5, 0], [0, 11.5]]) {
           await page.touchscreen.tap(x + dx, y + dy);
           expected = !expected;
           assert.deepEqual(await ticked(), expected ? [box] : [], `${box}, tapped at ${dx}, ${dy}`);
@@ -727,6 +840,77 @@ describe("every pupil", () => {
       await close(page);
     });
   }
+
+  // Every control answers in a square of at least 24 × 24 CSS pixels (to within the pixel
+  // that the probes' grid leaves), found by asking the page what lies under each point: the
+  // captions of the check boxes, the speed box's field and arrow, the full-screen control.
+  // The speed list's items and the graph menu's entries, one above the other, are as high.
+  for (const [width, height] of [[768, 1024], [1024, 768]]) {
+    test(`${width} × ${height} at 2: every control is a 24 × 24 target`, async () => {
+      const page = await openLesson({ width, height, scale: 2, touch: true });
+      const largest = await page.evaluate(() => {
+        // What a tap at a point works: a caption its check box, the speed box's layer its field.
+        const works = (x, y) => {
+          const e = document.elementFromPoint(x, y);
+          if (!e) return null;
+          if (e.closest("#fullscreen")) return "fullscreen";
+          if (e.classList.contains("arrow")) return "arrow";
+          if (e.classList.contains("combo") || e.id === "Combo1") return "Combo1";
+          if (e.closest("label")) return e.closest("label").control?.id ?? null;
+          return e.closest("[id]")?.id ?? null;
+        };
+        const sides = {};
+        for (const [name, selector] of [["Label7", "#Label7"], ["Label19", "#Label19"], ["Label9", "#Label9"],
+                                        ["Label10", "#Label10"], ["iti", "#iti"], ["atai", "#atai"],
+                                        ["Combo1", "#Combo1"], ["arrow", "#Combo1 ~ .arrow"], ["fullscreen", "#fullscreen"]]) {
+          const element = document.querySelector(selector);
+          const r = element.getBoundingClientRect();
+          const goal = element.closest("label")?.control?.id ?? (name === "arrow" || name === "fullscreen" ? name : element.id);
+          // The largest square of points 1 px apart, around the control, that all work it.
+          const x0 = Math.floor(r.left) - 30, y0 = Math.floor(r.top) - 30;
+          const columns = Math.ceil(r.width) + 60, rows = Math.ceil(r.height) + 60;
+          const square = new Array(columns + 1).fill(0);
+          let best = 0;
+          for (let j = 0; j < rows; ++j) {
+            let diagonal = 0;
+            for (let i = 0; i < columns; ++i) {
+              const above = square[i + 1];
+              square[i + 1] = works(x0 + i + 0.5, y0 + j + 0.5) === goal ? 1 + Math.min(square[i], above, diagonal) : 0;
+              diagonal = above;
+              best = Math.max(best, square[i + 1]);
+            }
+          }
+          sides[name] = best;
+        }
+        return sides;
+      });
+      for (const [name, side] of Object.entries(largest)) assert.ok(side >= 24, `${name}: a square of ${side} CSS px`);
+
+      await page.touchscreen.tap(...(await centreOf(page, "#Combo1 ~ .arrow")));
+      const items = await page.$$eval("[role=option]", (options) => options.map((o) => o.getBoundingClientRect().height));
+      assert.ok(items.every((h) => h >= 24), `the speed list's items are ${items} CSS px high`);
+      await page.touchscreen.tap(...(await centreOf(page, "[role=option]:last-child")));
+      await page.click("#gamen", { button: "right", position: { x: 300, y: 200 } });
+      const entries = await page.$$eval("#graph-menu [role=menuitem]", (items) => items.map((i) => i.getBoundingClientRect().height));
+      assert.ok(entries.every((h) => h >= 24), `the graph menu's entries are ${entries} CSS px high`);
+      await close(page);
+    });
+  }
+
+  test("a speed picked by touch leaves the focus, so no on-screen keyboard comes up; a click focuses the box", async () => {
+    const page = await openLesson({ width: 768, height: 1024, scale: 2, touch: true });
+    const focused = () => page.evaluate(() => document.activeElement?.id ?? "");
+    await page.touchscreen.tap(...(await centreOf(page, "#Combo1 ~ .arrow")));
+    await page.touchscreen.tap(...(await centreOf(page, "[role=option]:last-child")));
+    assert.equal(await page.inputValue("#Combo1"), "250");
+    assert.ok(!(await page.isVisible("[role=listbox]")));
+    assert.notEqual(await focused(), "Combo1", "a tap");
+    await page.click("#Combo1 ~ .arrow");
+    await page.click("[role=option]:first-child");
+    assert.equal(await page.inputValue("#Combo1"), "10");
+    assert.equal(await focused(), "Combo1", "a click");
+    await close(page);
+  });
 
   test("captions are not selectable and only the speed box asks for the on-screen keyboard", async () => {
     const page = await openLesson({ width: 1024, height: 768, scale: 2, touch: true });
@@ -801,7 +985,10 @@ describe("a teacher's kit", () => {
   test("a refused link says so in Japanese, then the lesson starts as without one", async () => {
     for (const [link, says] of [["#run=a2&minute=90", /minute の「90」は使えません/],
                                 ["#show=iti,time", /show の「iti,time」は使えません/],
-                                ["#colour=red", /「colour」という設定はありません/]]) {
+                                ["#colour=red", /「colour」という設定はありません/],
+                                ["#show=iti&show=jikan", /show が2回以上指定されています。/],
+                                ["#minute=12", /minute の「12」は手動の場面でしか使えません。/],
+                                ["#run=%1B%5B2J", /run の「\\x1B\[2J」は使えません/]]) {
       const page = await openLesson({ link });
       assert.ok(await page.isVisible("#link-notice"), link);
       assert.match(await page.textContent("#link-notice-text"), says);
@@ -815,6 +1002,73 @@ describe("a teacher's kit", () => {
       await close(page);
     }
   });
+
+  // A refused value is quoted, a long one in part: the notice stays inside the window and
+  // closes with Escape (33 KB of a value made it 7,500 pixels high, its 閉じる out of reach).
+  for (const [name, link, quoted] of [
+    ["a long value", `#run=${"x".repeat(33000)}`, `「${"x".repeat(60)}…」`],
+    ["a long setting's name", `#${"y".repeat(33000)}=1`, `「${"y".repeat(60)}…」`],
+    ["a long value in Japanese, cut between characters", `#show=${"%E3%81%82".repeat(4000)}`, `「${"あ".repeat(60)}…」`],
+    ["a value of 60 characters, whole", `#run=${"z".repeat(60)}`, `「${"z".repeat(60)}」`],
+  ]) {
+    test(`a refused link with ${name} gives a notice inside the window`, async () => {
+      const page = await openLesson({ link, height: 500 });
+      assert.ok((await page.textContent("#link-notice-text")).includes(quoted), await page.textContent("#link-notice-text"));
+      const [notice, closer, viewport] = await page.evaluate(() => [
+        document.getElementById("link-notice").getBoundingClientRect().toJSON(),
+        document.getElementById("link-notice-close").getBoundingClientRect().toJSON(),
+        [innerWidth, innerHeight]]);
+      for (const [what, box] of [["the notice", notice], ["閉じる", closer]])
+        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= viewport[0] && box.bottom <= viewport[1],
+                  `${what} ${JSON.stringify(box)} inside ${viewport}`);
+      assert.ok(closer.height >= 24, `閉じる is ${closer.height} CSS px high`);
+      await page.keyboard.press("Escape");
+      assert.equal(await page.isVisible("#link-notice"), false, "Escape closes it");
+      assert.equal(await text1(page), "0");
+      await close(page);
+    });
+  }
+
+  // The address bar's fragment changed in the same tab (a link pasted there, Back): the lesson
+  // starts on that scene as if the link had been opened, whatever it was doing, and the run
+  // it was in neither goes on nor draws, and is let go.
+  for (const [name, link, before] of [
+    ["waiting in a manual run", "#run=a2&minute=30", (page) => waitForMinute(page, 30)],
+    ["in an automatic run's pause", "#speed=40&run=bus1", (page) => waitForMinute(page, 5)],
+    ["ended by 終  了", "", async (page) => {
+      await page.click("#end");
+      await page.waitForFunction(() => document.body.dataset.state === "ended");
+    }],
+    ["showing a refused link's notice", "#minute=90", (page) => page.waitForSelector("#link-notice:not([hidden])")],
+  ]) {
+    test(`a scene link opened in the same tab starts that scene, the lesson ${name}`, async () => {
+      const scene = "#show=iti,jikan&run=ab2&minute=12";
+      const fresh = await openLesson({ link: scene });
+      await waitForMinute(fresh, 12);
+      const page = await openLesson({ link });
+      await before(page);
+      await page.evaluate(() => { window.before = new WeakRef(Module); });
+      await page.evaluate((scene) => { location.hash = scene; }, scene);
+      await page.waitForFunction(() => document.body.dataset.state === "running" && Module.page.scene.endsWith("minute=12"));
+      await waitForMinute(page, 12);
+      assert.equal(await picture(page), await picture(fresh), "the scene's graph");
+      for (const box of ["iti", "atai2", "jikan", "atai"])
+        assert.equal(await page.isChecked(`#${box}`), ["iti", "jikan"].includes(box), box);
+      assert.equal(await page.inputValue("#Combo1"), "100", "the speed of a fresh start");
+      for (const id of ["#link-notice", "#ended", "#failed"]) assert.equal(await page.isVisible(id), false, id);
+      assert.equal(await page.locator("#a1").count(), 1, "one set of controls");
+      for (const lesson of [page, fresh]) {
+        await lesson.keyboard.press("ArrowRight");
+        await waitForMinute(lesson, 13);
+      }
+      assert.equal(await picture(page), await picture(fresh), "a step goes on from the scene alone");
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send("HeapProfiler.collectGarbage");
+      assert.equal(await page.evaluate(() => window.before.deref() === undefined), true, "the old instance is let go");
+      await close(page);
+      await close(fresh);
+    });
+  }
 
   test("PageDown and PageUp step like Right and Left, also with the speed list open", async () => {
     const page = await openLesson({ link: "#run=ab2&minute=3" });
@@ -888,11 +1142,25 @@ describe("a teacher's kit", () => {
       assert.match(sheet.text, /Ａさんの駅までの道のり y（m）\s*\n/);
       assert.ok(!sheet.text.includes("解答") && !sheet.text.includes("4750"), sheet.text);
       assert.equal((sheet.text.match(/\f/g) || []).length, 1, "one page");
-      // gamen's canvas is on the page whole: its pixels, at the window's resolution.
+      // gamen's picture is on the page whole, drawn afresh at 300 dpi over the sheet's 88 mm
+      // (the screen's 801 pixels would print at 254 dpi, stair-stepped).
       const images = execFileSync("pdfimages", ["-list", sheet.path], { encoding: "utf8" }).trim().split("\n").slice(2);
       assert.equal(images.length, 1);
-      const [, , , width, height] = images[0].trim().split(/\s+/);
-      assert.deepEqual([Number(width), Number(height)], [801, 481]);
+      const [, , , width, height, , , , , , , , xppi] = images[0].trim().split(/\s+/);
+      assert.ok(Math.abs(Number(width) - (88 / 25.4) * 300) <= 1, `${width} pixels wide`);
+      assert.ok(Math.abs(Number(height) - (Number(width) * 481) / 801) <= 1, `${height} pixels high`);
+      assert.equal(Number(xppi), 300);
+      // The printed picture shows the scene: minute 12's segment of A in ink, cell in the back.
+      await readPicturesIn(page);
+      execFileSync("pdfimages", ["-png", sheet.path, join(scratch, "graph")]);
+      const png = readFileSync(join(scratch, "graph-000.png")).toString("base64");
+      const [ink, back] = await page.evaluate(async ([png, points]) => {
+        const context = await window.pictureContext(`data:image/png;base64,${png}`);
+        const k = context.canvas.width / 801;
+        return points.map(([x, y]) => [...context.getImageData(Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * k), 1, 1).data.slice(0, 3)]);
+      }, [png, [aPoint(11.5), [110, 300]]]);
+      assert.deepEqual(ink, INK);
+      assert.deepEqual(back, BACK);
 
       // The key, from the graph's menu; the browser's own print dialog is not opened here.
       await page.evaluate(() => { window.print = () => { window.printedSheet = document.getElementById("worksheet").dataset.show; }; });
@@ -922,6 +1190,33 @@ describe("a teacher's kit", () => {
     } finally {
       rmSync(scratch, { recursive: true, force: true });
     }
+    // The screen's picture is as it was, and the run goes on drawing on it.
+    assert.equal(await page.locator("#gamen canvas").count(), 1);
+    assert.equal(await page.$eval("#gamen canvas", (c) => c.width), 801);
+    await page.keyboard.press("ArrowRight");
+    await waitForMinute(page, 31);
+    assert.deepEqual(await pixel(page, ...aPoint(30.5)), INK, "minute 31's segment");
+    await close(page);
+  });
+
+  // The print's picture is drawn while the run sleeps in a pause: the run wakes as it would
+  // have and draws on to its end.
+  test("a print during an automatic run's pause leaves the run going", async (t) => {
+    try { execFileSync("sh", ["-c", "command -v pdfimages"]); } catch { return t.skip("needs poppler-utils"); }
+    const page = await openLesson({ link: "#speed=60&run=a1" });
+    await waitForMinute(page, 10);
+    const scratch = mkdtempSync(join(tmpdir(), "worksheet-"));
+    try {
+      const path = join(scratch, "sheet.pdf");
+      await page.pdf({ path, preferCSSPageSize: true, printBackground: true });
+      const [image] = execFileSync("pdfimages", ["-list", path], { encoding: "utf8" }).trim().split("\n").slice(2);
+      const width = Number(image.trim().split(/\s+/)[3]);
+      assert.ok(Math.abs(width - (88 / 25.4) * 300) <= 1, `the print's picture is ${width} pixels wide`);
+    } finally {
+      rmSync(scratch, { recursive: true, force: true });
+    }
+    await waitForMinute(page, 80, 20000);
+    for (const minute of [10.5, 40.5, 79.5]) assert.deepEqual(await pixel(page, ...aPoint(minute)), INK, `minute ${minute}`);
     await close(page);
   });
 });

@@ -50,6 +50,7 @@ export async function openWebKit({ scale = 1, width = 1280, height = 800 } = {})
     }).build();
     return {
       driver,
+      display: display.name,  // for the X clipboard, say
       async close() {
         await driver.quit().catch(() => {});
         const ended = new Promise((resolve) => server.on("exit", resolve));

@@ -94,20 +94,61 @@ constexpr std::array accessibleRows = {
     Accessible{"bus2", nullptr, u"手動：バス"},
     Accessible{"ab2", nullptr, u"手動：Ａさん・Ｂさん"},
     Accessible{"abus2", nullptr, u"手動：Ａさん・バス"},
-    Accessible{"Text1", u"Ａさんが出発してからの時間（分）", nullptr},
-    Accessible{"Combo1", u"表示速度（ミリ秒）", u"自動のとき1分進むのにかける時間"},
+    Accessible{"Text1", u"Ａさんが出発してからの時間、分", nullptr},
+    Accessible{"Combo1", u"表示速度、ミリ秒", u"自動のとき1分進むのにかける時間"},
     Accessible{"gamen", u"グラフ",
-               u"横軸はＡさんが出発してからの時間（分）、縦軸は道のり（m）。Ａさん、Ｂさん、バスの進み方を線で表す"},
-    Accessible{"Text2", u"時間の値（分）", nullptr},
-    Accessible{"Text3", u"位置の値（m）", nullptr},
-    Accessible{"Text4", u"二つ目の位置の値（m）", nullptr},
-    // Every run moves the focus here, out of sight: the name tells what the keys do now.
-    Accessible{"Text5", u"グラフの実行中", u"手動のときは右矢印キーで1分進め、左矢印キーで1分戻す"},
+               u"横軸はＡさんが出発してからの時間で単位は分、縦軸は道のりで単位はメートル。Ａさん、Ｂさん、バスの進み方を線で表す"},
+    Accessible{"Text2", u"時間の値、分", nullptr},
+    Accessible{"Text3", u"位置の値、メートル", nullptr},
+    Accessible{"Text4", u"二つ目の位置の値、メートル", nullptr},
+    // Every run moves the focus here, out of sight. What the keys do is its description only
+    // while a manual run goes on (manualKeysHint).
+    Accessible{"Text5", u"グラフの実行中", nullptr},
 };
 
 constexpr std::array captionRows = {
     Caption{"Label7", "iti"},   Caption{"Label19", "atai2"}, Caption{"Label9", "jikan"},
     Caption{"Label10", "atai"}, Caption{"Label1", "Text1"},  Caption{"Label3", "Combo1"},
+};
+
+constexpr std::array readingRows = {
+    // "１次関数の利用" "公園から駅へ": one heading, the page's first.
+    ReadingItem{"Label6", nullptr, ReadAs::Heading},
+    ReadingItem{"Label4", "Label6"},
+    ReadingItem{"Label1"},
+    ReadingItem{"Text1"},
+    ReadingItem{"Label2"},
+    ReadingItem{"syoki"},
+    ReadingItem{"gamen"},
+    ReadingItem{"Text2"},
+    ReadingItem{"Text3"},
+    ReadingItem{"Text4"},
+    ReadingItem{"Text5"},
+    ReadingItem{"Frame1", nullptr, ReadAs::Group},
+    ReadingItem{"a1", "Frame1"},
+    ReadingItem{"b1", "Frame1"},
+    ReadingItem{"bus1", "Frame1"},
+    ReadingItem{"ab1", "Frame1"},
+    ReadingItem{"abus1", "Frame1"},
+    ReadingItem{"Frame2", nullptr, ReadAs::Group},
+    ReadingItem{"a2", "Frame2"},
+    ReadingItem{"b2", "Frame2"},
+    ReadingItem{"bus2", "Frame2"},
+    ReadingItem{"ab2", "Frame2"},
+    ReadingItem{"abus2", "Frame2"},
+    ReadingItem{"modoru", "Frame2"},
+    ReadingItem{"tugihe", "Frame2"},
+    ReadingItem{"Label7"},
+    ReadingItem{"iti"},
+    ReadingItem{"Label19"},
+    ReadingItem{"atai2"},
+    ReadingItem{"Label9"},
+    ReadingItem{"jikan"},
+    ReadingItem{"Label10"},
+    ReadingItem{"atai"},
+    ReadingItem{"Label3"},
+    ReadingItem{"Combo1"},
+    ReadingItem{"end"},
 };
 
 }  // namespace
@@ -118,6 +159,7 @@ std::span<const Line> lines() { return lineRows; }
 std::span<const char16_t* const> comboItems() { return comboRows; }
 std::span<const Accessible> accessibleTexts() { return accessibleRows; }
 std::span<const Caption> captions() { return captionRows; }
+std::span<const ReadingItem> readingOrder() { return readingRows; }
 
 const Control& control(std::string_view name) {
     for (const Control& row : controlRows)

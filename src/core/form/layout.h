@@ -57,11 +57,25 @@ struct Accessible {
     const char16_t* description;
 };
 
+// Text5's description while a manual run has the focus there; an automatic run gives it none.
+inline constexpr std::u16string_view manualKeysHint = u"右矢印キーで1分進め、左矢印キーで1分戻す";
+
 // A label that names the control beside it: a screen reader reads it with the control, and a
 // click or tap on a check box's caption toggles the box.
 struct Caption {
     const char* label;
     const char* control;
+};
+
+// The order in which a screen reader reads the form, line by line as it is seen (the tab order
+// is another): the heading, the minute, 初期画面, the graph and its value boxes, the two groups
+// with their buttons, each caption before the control it names, the speed and 終  了.
+// Label5 lies inside the graph's picture and is read with it.
+enum class ReadAs { Item, Heading, Group };
+struct ReadingItem {
+    const char* control;
+    const char* in = nullptr;  // the heading or the group that holds it; nullptr: the form
+    ReadAs as = ReadAs::Item;  // what a control that holds others is
 };
 
 const Window& window();
@@ -70,6 +84,7 @@ std::span<const Line> lines();
 std::span<const char16_t* const> comboItems();
 std::span<const Accessible> accessibleTexts();
 std::span<const Caption> captions();
+std::span<const ReadingItem> readingOrder();
 
 inline constexpr int pixels(int twips) { return twips / twipsPerPixel; }
 

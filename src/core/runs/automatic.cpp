@@ -24,26 +24,35 @@ std::int32_t Lesson::displaySpeed() const { return nearestInt32(val(singleLine(w
 
 namespace {
 
-// A screen reader cannot follow a sentence for every minute: about one a second of the
-// display speed's waits, and one after a nested run has spoken.
-constexpr std::int64_t quietAfterAnnouncementMs = 1000;
+// Minutes of the run still to come after `minute` of the phase at `phase`.
+std::int64_t minutesAfter(const Scenario& scenario, std::size_t phase, std::int16_t minute) {
+    std::int64_t left = scenario.phases[phase].last - minute;
+    for (std::size_t later = phase + 1; later < scenario.phases.size(); ++later)
+        left += scenario.phases[later].last - scenario.phases[later].first + 1;
+    return left;
+}
 
 }  // namespace
 
 void playAutomatically(Lesson& lesson, const Scenario& scenario) {
     lesson.reset();
-    lesson.focusText5();
+    lesson.focusText5(Pace::Automatic);
     RunState state;
-    for (const Phase& phase : scenario.phases) {
+    for (std::size_t p = 0; p < scenario.phases.size(); ++p) {
+        const Phase& phase = scenario.phases[p];
         state.beginPhase(phase);
         lesson.minute = phase.first;
         // A nested handler may move `minute`; the loop goes on from whatever it left.
         while (lesson.minute <= phase.last) {
             processMinute(lesson, scenario, phase, state);
-            if (state.othersSpokeLast(lesson) || state.pausedSinceHeard >= quietAfterAnnouncementMs)
-                announceMinute(lesson, state);
             const std::int32_t speed = lesson.displaySpeed();
-            state.pausedSinceHeard += std::max(0, speed);
+            // Speech keeps pace with the graph: a sentence only when the last one has been
+            // heard, and none that would still be heard when the run's end is due.
+            const std::int64_t after = minutesAfter(scenario, p, lesson.minute);
+            if (after == 0)
+                announceLastMinute(lesson, state);
+            else
+                announceMinuteIfHeard(lesson, state, after * std::max(0, speed));
             lesson.pause(speed);
             if (lesson.ended()) return;
             ++lesson.minute;

@@ -1,5 +1,6 @@
 #include "core/runs/lesson.h"
 
+#include "core/form/layout.h"
 #include "core/seam/conversions.h"
 #include "core/runs/run.h"
 #include "core/runs/scenarios.h"
@@ -38,6 +39,8 @@ void Lesson::run(const Scenario& scenario) {
         return;
     }
     ++nestedRuns_;
+    // A run button is pressed by a key for a pupil who listens, and a key stops the voice.
+    voice_.interrupted();
     const Scenario* outer = std::exchange(running_, &scenario);
     if (scenario.pace == Pace::Automatic)
         playAutomatically(*this, scenario);
@@ -123,14 +126,23 @@ void Lesson::enableStepButton(StepButton button, bool enabled) {
     }
 }
 
-void Lesson::announce(const std::u16string& text) {
+void Lesson::announce(const std::u16string& text, std::int32_t now) {
+    voice_.said(text, now);
     window_.describeGraph(drawnLines_.graphDescription());
     window_.announce(text);
     ++announcements_;
 }
 
-void Lesson::focusText5() {
+void Lesson::announce(const std::u16string& text) {
+    voice_.saidUntimed(text);
+    window_.describeGraph(drawnLines_.graphDescription());
+    window_.announce(text);
+    ++announcements_;
+}
+
+void Lesson::focusText5(Pace pace) {
     stepFocus_.reset();
+    window_.describeText5(pace == Pace::Manual ? layout::manualKeysHint : std::u16string_view{});
     window_.focusText5();
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/runs/announcements.h"
+#include "core/runs/scenarios.h"
 #include "core/seam/lesson_window.h"
 #include "core/seam/platform.h"
 
@@ -79,8 +80,9 @@ public:
     // Enables or disables a step button. A keyboard user who stepped with Space on one goes
     // on stepping with it: it takes the focus back when it is enabled again.
     void enableStepButton(StepButton button, bool enabled);
-    // SetFocus of Text5, at the start of a run: the focus is Text5's from now on.
-    void focusText5();
+    // SetFocus of Text5, at the start of a run: the focus is Text5's from now on. A manual run's
+    // Text5 tells the keys that step it; an automatic run's does not.
+    void focusText5(Pace pace);
 
     LessonWindow& window() const { return window_; }
     Platform& platform() const { return platform_; }
@@ -88,8 +90,12 @@ public:
     // What assistive technology hears: a sentence about the run, with gamen's description
     // brought up to date first. Each one is counted, so a run can tell whether another one
     // spoke since its own last word.
+    // A sentence of an automatic run is said at the tick `now` of the lesson's clock; one of a
+    // manual run without a reading (it never reads the clock). Both go to the one voice.
+    void announce(const std::u16string& text, std::int32_t now);
     void announce(const std::u16string& text);
     std::uint32_t announcements() const { return announcements_; }
+    Voice& voice() { return voice_; }
     DrawnLines& drawnLines() { return drawnLines_; }
 
 private:
@@ -101,6 +107,7 @@ private:
     std::function<void()> prepared_;
     std::optional<StepButton> stepFocus_;  // the step button to give the focus back to
     DrawnLines drawnLines_;
+    Voice voice_;
     std::uint32_t announcements_ = 0;
     int nestedRuns_ = 0;        // runs in progress, the outermost included
     bool toldTooDeep_ = false;  // the notice was given since the nesting reached the limit

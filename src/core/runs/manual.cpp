@@ -8,7 +8,7 @@ namespace lesson {
 void playManually(Lesson& lesson, const Scenario& scenario) {
     const Phase& phase = scenario.phases.front();
     lesson.reset();
-    lesson.focusText5();
+    lesson.focusText5(Pace::Manual);
     RunState state;
     state.beginPhase(phase);
     lesson.minute = phase.first;

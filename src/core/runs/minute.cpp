@@ -76,16 +76,44 @@ void processMinute(Lesson& lesson, const Scenario& scenario, const Phase& phase,
     }
 }
 
+namespace {
+
+// The run's end is heard within two seconds of its last minute; half a second of that is left
+// to the screen reader's own delays.
+constexpr std::int64_t heardAfterLastMinuteMs = 1500;
+
+void told(Lesson& lesson, RunState& state, bool end) {
+    state.heardAfter = lesson.announcements();
+    state.endTold = end;
+}
+
+}  // namespace
+
 void announceMinute(Lesson& lesson, RunState& state) {
     lesson.announce(minuteAnnouncement(state.processedMinute, state.whereabouts));
-    state.heardAfter = lesson.announcements();
-    state.pausedSinceHeard = 0;
+    told(lesson, state, false);
+}
+
+void announceMinuteIfHeard(Lesson& lesson, RunState& state, std::int64_t toLastMinuteMs) {
+    const std::int32_t now = lesson.platform().tickCount();
+    if (lesson.voice().busyAt(now)) return;
+    const std::int64_t room = toLastMinuteMs + heardAfterLastMinuteMs;
+    std::u16string sentence = minuteAnnouncement(state.processedMinute, state.whereabouts);
+    if (speakingMs(sentence) > room) sentence = shortMinuteAnnouncement(state.processedMinute);
+    if (speakingMs(sentence) > room) return;
+    lesson.announce(sentence, now);
+    told(lesson, state, false);
+}
+
+void announceLastMinute(Lesson& lesson, RunState& state) {
+    lesson.announce(runEndedAnnouncement(state.processedMinute, state.whereabouts), lesson.platform().tickCount());
+    told(lesson, state, true);
 }
 
 void announceRunEnded(Lesson& lesson, RunState& state) {
-    if (lesson.ended() || state.othersSpokeLast(lesson)) return;
-    lesson.announce(runEndedAnnouncement(state.processedMinute, state.whereabouts));
-    state.heardAfter = lesson.announcements();
+    if (lesson.ended() || state.othersSpokeLast(lesson) || state.endTold) return;
+    lesson.announce(runEndedAnnouncement());
+    told(lesson, state, true);
 }
 
 bool RunState::othersSpokeLast(const Lesson& lesson) const { return heardAfter != lesson.announcements(); }

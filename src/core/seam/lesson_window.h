@@ -65,6 +65,9 @@ public:
     // gamen shows so far. A window that serves none ignores them.
     virtual void announce(std::u16string_view /*text*/) {}
     virtual void describeGraph(std::u16string_view /*text*/) {}
+    // Text5's description, given before a run moves the focus there: what the keys do in a
+    // manual run, nothing in an automatic one.
+    virtual void describeText5(std::u16string_view /*text*/) {}
     // Something the user must be told that has no place on the form (a click that does
     // nothing, and why): one line, said once each time the lesson calls this.
     virtual void notify(std::u16string_view notice) = 0;

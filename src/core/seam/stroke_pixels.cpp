@@ -12,14 +12,22 @@ namespace {
 // on one side only, the same side at every position.
 constexpr double sampleBias = 1.0 / 1024;
 
+// Y is snapped on the grid of X: a Y coordinate as the X coordinate that lies as far from the
+// position axis (X 69, the first line of its band with X 70) as it lies from the 0 m line
+// (Y 420, the first of its band with Y 421), then moved back by whole device pixels. On each
+// axis's own grid the two bands began at form coordinates of unlike parity, so at 1.5× one
+// came out 4 device pixels wide and the other 5; on one grid they round alike.
+constexpr double yOnXGrid = 69 - 420;
+
 // Where the middle of the pen lies across form coordinate `v`, in device pixels, snapped to
-// the middle of the run of `pen` device pixels nearest to it. At scale 1 a pen of odd width
-// is centred on its pixel, one of even width covers as many pixels before it as from it on
-// (width 2 at Y 100: rows 99 and 100); every scale shows that picture, magnified.
-double snapped(float v, int formWidth, double deviceScale, int pen) {
-    const double centre = (v + (formWidth % 2 == 1 ? 0.5 : 0.0)) * deviceScale;
+// the middle of the run of `pen` device pixels nearest to it at `v + shift`, moved back by
+// the shift in whole device pixels. At scale 1 a pen of odd width is centred on its pixel,
+// one of even width covers as many pixels before it as from it on (width 2 at Y 100: rows 99
+// and 100); every scale shows that picture, magnified.
+double snapped(float v, double shift, int formWidth, double deviceScale, int pen) {
+    const double centre = (v + shift + (formWidth % 2 == 1 ? 0.5 : 0.0)) * deviceScale;
     const double half = pen / 2.0;
-    return std::ceil(centre - half - 0.5 - sampleBias) + half;
+    return std::ceil(centre - half - 0.5 - sampleBias) + half - std::floor(shift * deviceScale + 0.5);
 }
 
 }  // namespace
@@ -38,8 +46,8 @@ std::vector<PixelRun> strokePixels(const PenStroke& stroke, double deviceScale, 
     const double radius = pen / 2.0;
     const double r2 = radius * radius;
     const int w = stroke.width;
-    const double ax = snapped(x1, w, deviceScale, pen), ay = snapped(y1, w, deviceScale, pen);
-    const double bx = snapped(x2, w, deviceScale, pen), by = snapped(y2, w, deviceScale, pen);
+    const double ax = snapped(x1, 0, w, deviceScale, pen), ay = snapped(y1, yOnXGrid, w, deviceScale, pen);
+    const double bx = snapped(x2, 0, w, deviceScale, pen), by = snapped(y2, yOnXGrid, w, deviceScale, pen);
     const double dx = bx - ax, dy = by - ay;
     const double length2 = dx * dx + dy * dy;
 

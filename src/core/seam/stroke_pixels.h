@@ -3,9 +3,11 @@
 // the stroke it erases. No Qt.
 //
 // The pen is rounded to whole device pixels once per scale (W = width × scale, at least 1),
-// and each end of the line is moved to the middle of the W × W block of pixels nearest to it.
-// So every grid line is W pixels wide wherever it lies, lines keep their spacing to within a
-// pixel, and a zero-length line is a round dot W pixels across on its point. Caps are round.
+// and each end of the line is moved to the middle of the W × W block of pixels nearest to it,
+// the blocks counted from the graph's axes (so within a pixel of it at scales that are not
+// whole). So every grid line is W pixels wide wherever it lies, lines keep their spacing to
+// within a pixel, the two axes are bands of one width, and a zero-length line is a round dot
+// W pixels across on its point. Caps are round.
 #pragma once
 
 #include <vector>

@@ -211,7 +211,37 @@ void LessonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
                       [&](const QStyleOption& o) { QProxyStyle::drawPrimitive(element, &o, painter, nullptr); });
         return;
     }
+    if (element == PE_PanelLineEdit && option && painter && formScaleOf(widget) != 1.0) {
+        const auto* panel = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (panel && panel->lineWidth > 0) {
+            drawLineEditPanel(*panel, *painter, formScaleOf(widget));
+            return;
+        }
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void LessonStyle::drawLineEditPanel(const QStyleOptionFrame& panel, QPainter& painter, double scale) const {
+    // Fusion fills a value box's base inside the frame width, which is scaled here, but draws
+    // its outline one pixel wide: between the two, whatever gamen has under the box showed
+    // through (a position line as a dash before 「 3400」). The outline as wide as the scale
+    // makes it, the base right up to it, as the combo box is drawn.
+    const QRect box = panel.rect;
+    const int line = std::max(1, static_cast<int>(std::lround(scale)));
+    QColor outline = panel.palette.color(QPalette::Window).darker(140);
+    if (panel.state & State_HasFocus) {
+        outline = panel.palette.color(QPalette::Highlight).darker(125);
+        if (outline.value() > 160) outline.setHsl(outline.hue(), outline.saturation(), 160);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(box, panel.palette.brush(QPalette::Base));
+    for (const QRect& edge : {QRect(box.left(), box.top(), box.width(), line),
+                              QRect(box.left(), box.bottom() - line + 1, box.width(), line),
+                              QRect(box.left(), box.top(), line, box.height()),
+                              QRect(box.right() - line + 1, box.top(), line, box.height())})
+        painter.fillRect(edge, outline);
+    painter.restore();
 }
 
 void LessonStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,

@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 
 class QLineEdit;
+class QStyleOptionFrame;
 
 namespace lesson {
 
@@ -42,6 +43,8 @@ private:
     void drawButtonFocus(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
     // The caption of a disabled button: etched grey over the same face.
     void drawDisabledCaption(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
+    // A value box's frame and base at a scale other than 1.
+    void drawLineEditPanel(const QStyleOptionFrame& panel, QPainter& painter, double scale) const;
     int edgeWidth(const QStyleOption* option, const QWidget* widget) const;
     // Whether a check box is wide enough to show any of its caption beside the box.
     bool roomForCaption(const QStyleOption& option, const QWidget* widget) const;

@@ -13,7 +13,8 @@ namespace lesson {
 
 // Holds the three signals back from now on, in this thread and in every thread started later,
 // so that one that comes before TerminationSignals exists waits for it instead of killing the
-// program. main calls it first.
+// program. main calls it first, and again once the lesson has ended: on the way out a signal
+// is no longer served, and must not kill the program that has done its work.
 void holdTerminationSignals();
 
 class TerminationSignals final : public QObject {

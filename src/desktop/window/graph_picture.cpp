@@ -1,7 +1,8 @@
 #include "desktop/window/graph_picture.h"
 
 #include "desktop/look/lesson_style.h"
-#include "desktop/seam/surface.h"
+#include "desktop/window/file_writing.h"
+#include "desktop/window/main_window.h"
 #include "desktop/window/worksheet.h"
 
 #include <QAction>
@@ -17,14 +18,11 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 namespace lesson {
 
@@ -94,7 +92,6 @@ QImage GraphPicture::picture() const {
 void GraphPicture::copy() { QGuiApplication::clipboard()->setImage(picture()); }
 
 void GraphPicture::saveAs() {
-    toSave_ = picture();
     if (!fileDialog_) {
         keepFileDialogStateInMemory();
         fileDialog_ = new QFileDialog(&window_, QStringLiteral("グラフを画像として保存"));
@@ -111,24 +108,36 @@ void GraphPicture::saveAs() {
 }
 
 void GraphPicture::printWorksheet(bool answers) {
-    auto* surface = qobject_cast<Surface*>(&gamen_);
-    if (!surface) return;
-    toPrint_ = worksheetGraph(*surface);
     printAnswers_ = answers;
     if (!printDialog_) {
         printDialog_ = new QPrintDialog(&printer(), &window_);
-        connect(printDialog_, &QDialog::accepted, this, [this] {
-            if (!paintWorksheet(*printer_, toPrint_, printAnswers_))
-                fail(QStringLiteral("ワークシートを印刷できませんでした。"),
-                     QStringLiteral("プリンター：%1\nプリンターの設定と接続を確かめてください。")
-                         .arg(printer_->outputFileName().isEmpty() ? printer_->printerName()
-                                                                   : QDir::toNativeSeparators(printer_->outputFileName())));
-        });
+        connect(printDialog_, &QDialog::accepted, this, &GraphPicture::print);
     }
     const QString title = answers ? QStringLiteral("解答つきワークシート") : QStringLiteral("ワークシート");
     printDialog_->setWindowTitle(title + QStringLiteral("を印刷"));
     printer_->setDocName(title);
     printDialog_->open();
+}
+
+void GraphPicture::print() {
+    auto* form = dynamic_cast<Form1*>(&window_);
+    if (!form) return;
+    // The scene when 印刷 is pressed: a run may have gone on while the dialog was open.
+    const QImage graph = worksheetGraph(*form);
+    const QString file = printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
+    if (!file.isEmpty()) {
+        // Printed to a file, the PDF is made here and written whole or not at all, as the
+        // program's own files are: Qt's PDF printer leaves a cut file on a full disk and
+        // tells nobody.
+        const QString reason = writeWorksheetPdf(graph, file, printAnswers_);
+        if (!reason.isEmpty())
+            fail(QStringLiteral("ワークシートを PDF ファイルに保存できませんでした。"),
+                 QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(file), reason));
+        return;
+    }
+    if (!paintWorksheet(*printer_, graph, printAnswers_))
+        fail(QStringLiteral("ワークシートを印刷できませんでした。"),
+             QStringLiteral("プリンター：%1\nプリンターの設定と接続を確かめてください。").arg(printer_->printerName()));
 }
 
 QPrinter& GraphPicture::printer() {
@@ -152,7 +161,8 @@ void GraphPicture::fail(const QString& what, const QString& details) {
 }
 
 void GraphPicture::save(const QString& path) {
-    const QString reason = savePng(toSave_, path);
+    // The graph when 保存 is pressed, not when the dialog opened.
+    const QString reason = savePng(picture(), path);
     if (reason.isEmpty()) return;
     fail(QStringLiteral("グラフを画像として保存できませんでした。"),
          QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
@@ -192,55 +202,7 @@ QString savePng(const QImage& picture, const QString& path) {
     buffer.open(QIODevice::WriteOnly);
     if (QImageWriter writer(&buffer, "png"); !writer.write(picture))
         return QStringLiteral("画像を PNG にできませんでした（%1）").arg(writer.errorString());
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fileFailureReason(file);
-    // QSaveFile::commit() of Qt 6.4 does not see a short write (the disk full: a cut file
-    // would replace the old one), so each step is checked here. Like write(2), a write may
-    // take part of the data and no error: the rest is offered again, which fails with the
-    // reason.
-    qint64 written = 0;
-    while (written < png.size()) {
-        const qint64 taken = file.write(png.constData() + written, png.size() - written);
-        if (taken <= 0) break;
-        written += taken;
-    }
-    if (written != png.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = fileFailureReason(file);
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit()) return fileFailureReason(file);
-    return {};
-}
-
-QString fileFailureReason(const QFileDevice& file) {
-    // Qt's text is the system's for errno: matched against the system's texts, it tells which.
-    struct Known {
-        int number;
-        const char* reason;
-    };
-    static const Known known[] = {
-        {ENOSPC, "保存先のディスクがいっぱいです。空きを作るか、別の場所に保存してください"},
-        {EDQUOT, "保存先で使える容量の上限に達しました。空きを作るか、別の場所に保存してください"},
-        {EACCES, "この場所に書き込む権限がありません"},
-        {EPERM, "この場所に書き込む権限がありません"},
-        {EROFS, "保存先は読み取り専用です"},
-        {ENOENT, "保存先のフォルダーがありません"},
-        {ENOTDIR, "保存先のフォルダーがありません"},
-        {EISDIR, "同じ名前のフォルダーがあります"},
-        {ENAMETOOLONG, "ファイルの名前が長すぎます"},
-        {EIO, "保存先の装置で読み書きに失敗しました（USB メモリーが抜かれたなど）"},
-        {ENODEV, "保存先の装置が見つかりません（USB メモリーが抜かれたなど）"},
-        {ENXIO, "保存先の装置が見つかりません（USB メモリーが抜かれたなど）"},
-    };
-    const QString systemText = file.errorString();
-    for (const Known& k : known)
-        if (systemText == QString::fromLocal8Bit(std::strerror(k.number))) return QString::fromUtf8(k.reason);
-    // Qt marks a full disk as a resource error when it writes.
-    if (file.error() == QFileDevice::ResourceError) return QString::fromUtf8(known[0].reason);
-    if (file.error() == QFileDevice::NoError) return QStringLiteral("ファイルを最後まで書き込めませんでした");
-    return systemText;
+    return writeWholeFile(png, path);
 }
 
 }  // namespace lesson

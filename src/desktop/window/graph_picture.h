@@ -14,7 +14,6 @@
 #include <QObject>
 
 class QAction;
-class QFileDevice;
 class QFileDialog;
 class QMenu;
 class QMessageBox;
@@ -34,10 +33,10 @@ public:
 
     QImage picture() const;
     void copy();
-    // Keeps the picture of this moment and asks where to save it.
+    // Asks where to save the picture; it is taken when 保存 is pressed.
     void saveAs();
-    // Keeps the worksheet's graph of this moment and opens the print dialog: the plain sheet,
-    // or its answer key.
+    // Opens the print dialog for the plain sheet or its answer key; the worksheet's graph is
+    // taken when 印刷 is pressed.
     void printWorksheet(bool answers = false);
 
     // What the user sees of it. The menu is made when first asked for: a start of the
@@ -69,6 +68,7 @@ protected:
 
 private:
     void save(const QString& path);
+    void print();  // the print dialog accepted
     void fail(const QString& what, const QString& details);  // the failure message, not waited for
 
     QWidget& window_;
@@ -80,19 +80,13 @@ private:
     QAction* printAnswersAction_ = nullptr;
     QPrinter* printer_ = nullptr;
     QPrintDialog* printDialog_ = nullptr;
-    QImage toPrint_;
     bool printAnswers_ = false;
     QFileDialog* fileDialog_ = nullptr;
     QMessageBox* failure_ = nullptr;
-    QImage toSave_;
 };
 
-// Writes `picture` to `path` as a PNG, atomically: into a temporary file beside it that is
-// renamed over `path` only once it is complete. On failure nothing is left behind and a file
-// that was there stays as it was. Returns the reason of a failure in Japanese, or an empty
-// string.
+// Writes `picture` to `path` as a PNG, whole or not at all (file_writing.h). Returns the
+// reason of a failure in Japanese, or an empty string.
 QString savePng(const QImage& picture, const QString& path);
-// Why `file` failed, in Japanese where the system's reason is one a user meets.
-QString fileFailureReason(const QFileDevice& file);
 
 }  // namespace lesson

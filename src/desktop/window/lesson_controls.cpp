@@ -3,6 +3,7 @@
 
 #include "core/form/layout.h"
 #include "desktop/look/look.h"
+#include "desktop/window/accessibility.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,11 +47,13 @@ void Form1::setText(TextBox box, std::u16string_view text) { textBox(box)->setTe
 void Form1::setTop(TextBox box, int top) {
     QLineEdit& control = *textBox(box);
     moveTo(control, {formPos(control).x(), top});
+    if (box != TextBox::Text1) keepTabStopInSight(control, formPos(control));
 }
 
 void Form1::setLeft(TextBox box, int left) {
     QLineEdit& control = *textBox(box);
     moveTo(control, {left, formPos(control).y()});
+    if (box != TextBox::Text1) keepTabStopInSight(control, formPos(control));
 }
 
 void Form1::setLine(LineName line, float x1, float y1, float x2, float y2) {
@@ -87,11 +90,11 @@ void Form1::focus(StepButton button) { stepButton(button)->setFocus(Qt::OtherFoc
 
 void Form1::focusText5() { ui_.Text5->setFocus(); }
 
-// setAccessibleName and setAccessibleDescription tell assistive technology of the change, and
-// a screen reader speaks a new name of the object with the focus.
-void Form1::announce(std::u16string_view text) { ui_.Text5->setAccessibleName(qs(text)); }
+void Form1::announce(std::u16string_view text) { speakThrough(*ui_.Text5, qs(text)); }
 
 void Form1::describeGraph(std::u16string_view text) { ui_.gamen->setAccessibleDescription(qs(text)); }
+
+void Form1::describeText5(std::u16string_view text) { ui_.Text5->setAccessibleDescription(qs(text)); }
 void Form1::notify(std::u16string_view notice) {
     // Standard error is where a teacher who started the lesson from a terminal looks.
     std::fprintf(stderr, "park-to-station: %s\n", qs(notice).toUtf8().constData());

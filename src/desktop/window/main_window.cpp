@@ -124,6 +124,13 @@ QWidget* makeControl(const layout::Control& row, QWidget* container) {
 
 }  // namespace
 
+QWidget* Form1::makeLike(const QWidget& control, QWidget* container) {
+    const QByteArray name = control.objectName().toLatin1();
+    for (const layout::Control& row : layout::controls())
+        if (name == row.name) return makeControl(row, container);
+    return nullptr;
+}
+
 Form1::Form1(Platform& platform) : lesson_(*this, platform) {
     setObjectName(QStringLiteral("Form1"));
     buildFromLayout();
@@ -132,6 +139,11 @@ Form1::Form1(Platform& platform) : lesson_(*this, platform) {
     // Load: key preview on (every key press reaches keyDown before the focused control), then
     // the lesson's own part. Both scale modes are pixels by construction.
     qApp->installEventFilter(this);
+    // One press, one action: a held key comes as presses alone, its release at the end.
+    askForDetectableAutoRepeat();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) keyPresses_.forgetAll();
+    });
     lesson_.load();
     new GraphPicture(*this, *ui_.gamen);  // Ctrl+C and gamen's menu; a child of the window
 }
@@ -244,10 +256,20 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void Form1::keyPressEvent(QKeyEvent* event) {
+    // Escape comes here only when nothing took it on its way: an open list, a menu or a
+    // dialog closes on it, a button held down lets go, an input method drops its text.
+    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+        showNormal();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 namespace {
 
-// Where Qt delivers a key press first: the keyboard grabber, else the focus widget of the open
-// popup (or the popup itself), else the focus widget.
+// Where Qt delivers a key event first: the keyboard grabber, else the focus widget of the open
+// popup (or the popup itself), else the focus widget; its parents are offered it after it.
 QWidget* keyReceiver() {
     if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
     if (QWidget* popup = QApplication::activePopupWidget())
@@ -255,8 +277,8 @@ QWidget* keyReceiver() {
     return QApplication::focusWidget();
 }
 
-// The widget belongs to this window, or to a popup that one of its controls opened (the
-// speed list, a text box's context menu): its chain of parents leads to the window.
+// The widget belongs to this window, or to a popup that one of its controls opened: its
+// chain of parents leads to the window.
 bool leadsTo(const QWidget* widget, const QWidget* window) {
     for (; widget; widget = widget->parentWidget())
         if (widget == window) return true;
@@ -265,26 +287,39 @@ bool leadsTo(const QWidget* widget, const QWidget* window) {
 
 }  // namespace
 
+bool Form1::servesKeysOf(const QWidget* receiver) const {
+    // The speed list, dropped down, is a window of its own, but the user sees the box open:
+    // a presenter's clicker still steps. A dialog or a menu keeps its keys to itself.
+    const QWidget* window = receiver->window();
+    return window == this || window->parentWidget() == ui_.Combo1;
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    // Key preview: the window sees each key press once, before the control with the focus,
-    // which still receives it. Qt offers a press to its receiver first, then its parents.
-    if (!lesson_.ended() && event->type() == QEvent::KeyPress) {
-        QWidget* target = keyReceiver();
-        if (!target) target = this;
-        if (watched == target && leadsTo(target, this)) {
-            const auto* key = static_cast<QKeyEvent*>(event);
+    // A release wherever it goes (the focus may have moved since the press), in any of the
+    // program's windows: seen more than once, it is still one release.
+    if (event->type() == QEvent::KeyRelease) keyPresses_.released(*static_cast<QKeyEvent*>(event));
+    // Each press once, at its first receiver, in any of the program's windows.
+    if (event->type() == QEvent::KeyPress) {
+        QWidget* first = keyReceiver();
+        if (first ? watched != first : !watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
+            return QWidget::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool repeated = keyPresses_.repeats(*key);
+        // Key preview: the window sees each key press before the control with the focus,
+        // which still receives it.
+        if (!lesson_.ended() && servesKeysOf(static_cast<QWidget*>(watched))) {
             lesson_.keyDown(windowsKeyCode(key->key()), shiftState(key->modifiers()));
-            // For the projector: F11 toggles full screen, Escape leaves it.
-            if (key->key() == Qt::Key_F11) toggleFullScreen();
-            if (key->key() == Qt::Key_Escape && isFullScreen()) showNormal();
+            // For the projector: F11 toggles full screen (Escape leaves it: keyPressEvent).
+            if (key->key() == Qt::Key_F11 && !repeated) toggleFullScreen();
             // Return and Enter press a focused button, as a teacher expects; Space still does
             // too. Once per press: a held key does not repeat the click.
-            auto* button = qobject_cast<QPushButton*>(target);
+            auto* button = qobject_cast<QPushButton*>(watched);
             if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-                if (!key->isAutoRepeat()) button->click();
+                if (!repeated) button->click();
                 return true;
             }
         }
+        return QWidget::eventFilter(watched, event);
     }
     // A click or tap on a check box's caption toggles the box.
     if (event->type() == QEvent::MouseButtonRelease && !lesson_.ended()) {

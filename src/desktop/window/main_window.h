@@ -15,8 +15,9 @@
 //                 its points, and the A4 page that every front end prints.
 //   desktop/      this front end, with Qt:
 //     seam/       the seam in Qt: QtPlatform, the Surface widget and its line controls, key
-//                 codes, Qt's forms of the lesson's texts and colours; what the program
-//                 needs of the system (opening the display, signals, Qt's translations).
+//                 codes and presses, Qt's forms of the lesson's texts and colours; what the
+//                 program needs of the system (opening the display, signals, Qt's
+//                 translations, X's detectable auto-repeat).
 //     look/       the look: fonts, the style over Fusion, captions fitted, the icon, the
 //                 application's set-up.
 //     window/     this window: built from the layout table, shown at any scale (form_scale,
@@ -31,12 +32,14 @@
 
 #include "core/seam/lesson_window.h"
 #include "core/seam/platform.h"
+#include "desktop/seam/key_presses.h"
 #include "desktop/seam/line_control.h"
 #include "desktop/seam/surface.h"
 #include "core/runs/lesson.h"
 #include "desktop/look/scaled_form.h"
 #include "desktop/window/form_scale.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -105,10 +108,11 @@ public:
     using QWidget::hasFocus;
     void focus(StepButton button) override;
     void focusText5() override;
-    // Text5, which has the focus during a run, tells the sentence as its accessible name;
-    // gamen tells what it shows as its description.
+    // Text5, which has the focus during a run, tells the sentence to a screen reader as its
+    // text (accessibility.h); gamen tells what it shows as its description.
     void announce(std::u16string_view text) override;
     void describeGraph(std::u16string_view text) override;
+    void describeText5(std::u16string_view text) override;
     void notify(std::u16string_view notice) override;
 
     // Where a control lies in form pixels, relative to its container; the window shows it at
@@ -124,6 +128,11 @@ public:
     // holds the form, else at the largest scale that fits, so that every control is on screen.
     void fitToAvailableScreen();
     void toggleFullScreen();
+    // gamen as this window shows it at `scale` (form pixels × scale, in device pixels): the
+    // drawing, the line controls and the controls over them, each drawn at that scale,
+    // whatever the window's own size. For a printed page; the screen is left as it is. The
+    // controls named in `leftOut` are not drawn.
+    QImage gamenAt(double scale, const QStringList& leftOut = {});
 
     // The Click of `end`, and closing the window: the lesson ends (every wait returns at
     // once, every run returns at its next check), the window closes, the main loop returns 0.
@@ -133,6 +142,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -151,7 +161,12 @@ private:
     };
     void place(QWidget* control, QWidget* container, const QRect& formRect, const QString& caption, CaptionFit fit);
     QRect shownRect(const Placement& placement) const;  // in its container, at the current scale
+    QRect shownRect(const Placement& placement, const FormScale& scale) const;
     void showAtScale(const Placement& placement);
+    // Geometry and font of `placement` at `scale`, given to `control` (itself or a stand-in).
+    void showAt(const Placement& placement, QWidget& control, const FormScale& scale) const;
+    // A new control made from the layout row of `control`, in `container`.
+    static QWidget* makeLike(const QWidget& control, QWidget* container);
     QPoint formOrigin(const QWidget* container) const;  // the container's top-left in the form
     void applyScale(const FormScale& scale);
 
@@ -168,6 +183,8 @@ private:
     QPushButton* stepButton(StepButton button) const;
     // The Click of a command button: the lesson's, and the window closes when it ended.
     void click(const char* control);
+    // Key preview serves the window and its controls, never a dialog or a menu of its own.
+    bool servesKeysOf(const QWidget* receiver) const;
 
     Lesson lesson_;
     Controls ui_{};
@@ -181,6 +198,7 @@ private:
     std::vector<Placement> placements_;  // containers before their children
     std::map<const QWidget*, std::size_t> placementOf_;
     FormScale scale_;
+    KeyPresses keyPresses_;
 };
 
 }  // namespace lesson

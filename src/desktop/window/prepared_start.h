@@ -5,6 +5,8 @@
 
 #include "core/runs/start_options.h"
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -21,9 +23,14 @@ struct PreparedStart {
     bool answers = false;  // the worksheet's answer key
 };
 
-void addPreparedStartOptions(QCommandLineParser& parser);
+// The options, described in Japanese or in English.
+QList<QCommandLineOption> preparedStartOptions(bool japanese);
 // The options given, or nothing, with a message on standard error, when one is refused.
 std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser);
+
+// False, with a message on standard error, when the file name given to --worksheet is not
+// valid in the system's encoding (UTF-8): Qt would read it as another name and write that.
+bool worksheetNameReadsBack(int argc, char* argv[]);
 
 // --worksheet needs no display: called before the application object, it picks Qt's
 // offscreen platform for it (unless a platform is named).

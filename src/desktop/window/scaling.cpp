@@ -44,43 +44,49 @@ QPoint Form1::formOrigin(const QWidget* container) const {
     return origin;
 }
 
-QRect Form1::shownRect(const Placement& placement) const {
+QRect Form1::shownRect(const Placement& placement) const { return shownRect(placement, scale_); }
+
+QRect Form1::shownRect(const Placement& placement, const FormScale& scale) const {
     const QPoint origin = formOrigin(placement.container);
     // Edges are mapped in the window's coordinates, so controls that line up in the form line
     // up on screen, whichever container they belong to. A control that the lesson moves keeps
     // the size that the scale gives it at its stored place: mapped edge by edge elsewhere, it
     // could come out a pixel wider or narrower, and differ between a window resized after
     // the move and one that had its size before.
-    QRect shown = scale_.rect(placement.storedRect.translated(origin));
-    shown.moveTopLeft(scale_.point(placement.formRect.topLeft() + origin));
-    if (placement.container != this) shown.translate(-scale_.point(origin));
+    QRect shown = scale.rect(placement.storedRect.translated(origin));
+    shown.moveTopLeft(scale.point(placement.formRect.topLeft() + origin));
+    if (placement.container != this) shown.translate(-scale.point(origin));
     return shown;
 }
 
 void Form1::showAtScale(const Placement& placement) {
-    const double factor = scale_.factor();
-    const QRect shown = shownRect(placement);
     if (auto* surface = qobject_cast<Surface*>(placement.control)) {
-        surface->place(shown, factor);
+        surface->place(shownRect(placement), scale_.factor());
         return;
     }
+    showAt(placement, *placement.control, scale_);
+}
+
+void Form1::showAt(const Placement& placement, QWidget& control, const FormScale& scale) const {
+    const double factor = scale.factor();
+    const QRect shown = shownRect(placement, scale);
     // Captions are fitted afresh at each scale: text does not scale exactly with its size.
     const QFont font = scaledFont(placement.font, factor);
-    placement.control->setGeometry(shown);
+    control.setGeometry(shown);
     switch (placement.fit) {
-    case CaptionFit::None: placement.control->setFont(font); break;
-    case CaptionFit::Box: placement.control->setFont(fitCaptionFont(font, placement.caption, shown.width())); break;
+    case CaptionFit::None: control.setFont(font); break;
+    case CaptionFit::Box: control.setFont(fitCaptionFont(font, placement.caption, shown.width())); break;
     case CaptionFit::AutoSizedBox: {
         const QFont fitted = fitCaptionFont(font, placement.caption, shown.width());
-        placement.control->setFont(fitted);
+        control.setFont(fitted);
         // It grows down as far as its caption's ink ("(分)"'s parentheses), never wider.
         const int depth = captionDepth(fitted, placement.caption);
-        if (depth > shown.height()) placement.control->resize(shown.width(), depth);
+        if (depth > shown.height()) control.resize(shown.width(), depth);
         break;
     }
     case CaptionFit::ButtonFace:
-        placement.control->setFont(font);
-        placement.control->setFont(fitCaptionFont(font, placement.caption, buttonCaptionWidth(*placement.control)));
+        control.setFont(font);
+        control.setFont(fitCaptionFont(font, placement.caption, buttonCaptionWidth(control)));
         break;
     }
 }

@@ -1,30 +1,20 @@
 #include "desktop/window/worksheet.h"
 
 #include "core/sheet/worksheet.h"
-#include "desktop/seam/surface.h"
+#include "desktop/window/file_writing.h"
+#include "desktop/window/main_window.h"
 #include "desktop/window/worksheet_page.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace lesson {
 
-QImage worksheetGraph(Surface& gamen) {
-    QImage graph = gamen.pictureAt(worksheetGraphScale);
-    // The value boxes and "(分)" lie over the drawing as child widgets: drawn at their place,
-    // enlarged from the window's scale to the sheet's.
-    QPainter painter(&graph);
-    const qreal applied = painter.deviceTransform().m11();
-    painter.scale(worksheetGraphScale / applied / gamen.scale(), worksheetGraphScale / applied / gamen.scale());
-    for (QWidget* child : gamen.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isVisibleTo(&gamen) || !gamen.rect().intersects(child->geometry())) continue;
-        // On paper the time value box would cover the axis's numbers (「1[12]」 reads 112).
-        if (child->objectName() == QLatin1String("Text2")) continue;
-        child->render(&painter, child->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    }
-    return graph;
+QImage worksheetGraph(Form1& window) {
+    // On paper the time value box would cover the axis's numbers (「1[12]」 reads 112).
+    return window.gamenAt(worksheetGraphScale, {QStringLiteral("Text2")});
 }
 
 bool paintWorksheet(QPagedPaintDevice& device, const QImage& graph, bool answers) {
@@ -36,22 +26,26 @@ bool paintWorksheet(QPagedPaintDevice& device, const QImage& graph, bool answers
     return painter.end();
 }
 
-QString writeWorksheetPdf(const QImage& graph, const QString& path, bool answers) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+QByteArray worksheetPdf(const QImage& graph, bool answers) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         writer.setResolution(600);
         writer.setTitle(QString::fromStdU16String(sheet::page(answers).title));
         writer.setCreator(QStringLiteral("park-to-station"));
-        if (!paintWorksheet(writer, graph, answers)) {
-            file.cancelWriting();
-            return QStringLiteral("the PDF could not be drawn");
-        }
+        if (!paintWorksheet(writer, graph, answers)) return {};
     }
-    if (!file.commit()) return file.errorString();
-    return {};
+    return pdf;
+}
+
+QString writeWorksheetPdf(const QImage& graph, const QString& path, bool answers) {
+    // Made whole in memory first, so that a fault of the drawing is not taken for one of the disk.
+    const QByteArray pdf = worksheetPdf(graph, answers);
+    if (pdf.isEmpty()) return QStringLiteral("ワークシートを PDF にできませんでした");
+    return writeWholeFile(pdf, path);
 }
 
 }  // namespace lesson

@@ -6,24 +6,31 @@
 #include <QImage>
 #include <QString>
 
+#include <QByteArray>
+
 class QPagedPaintDevice;
 
 namespace lesson {
 
-class Surface;
+class Form1;
 
 // The graph is printed 180 mm wide from 801 form pixels at this scale: about 450 dpi.
 inline constexpr double worksheetGraphScale = 4.0;
 
-// gamen with its line controls and the indicator values over it, at worksheetGraphScale; the
-// time value box is left out.
-QImage worksheetGraph(Surface& gamen);
+// gamen with its line controls and the indicator values over it, drawn at
+// worksheetGraphScale: the same picture from a window of any size. The time value box is left
+// out: on paper it would cover the axis's numbers.
+QImage worksheetGraph(Form1& window);
 
 // Paints the page on a printer or a PDF writer, from its top-left corner (full page). False
 // when the device cannot be painted on (a printer that is not there).
 bool paintWorksheet(QPagedPaintDevice& device, const QImage& graph, bool answers = false);
 
-// Writes the worksheet as a PDF file. Returns the reason of a failure, or an empty string.
+// The worksheet (or its answer key) as a PDF document, made in memory; empty when it cannot
+// be drawn.
+QByteArray worksheetPdf(const QImage& graph, bool answers = false);
+// Writes the worksheet as a PDF file, whole or not at all (file_writing.h). Returns the
+// reason of a failure in Japanese, or an empty string.
 QString writeWorksheetPdf(const QImage& graph, const QString& path, bool answers = false);
 
 }  // namespace lesson

@@ -173,12 +173,19 @@ Object.assign(page, {
     button.textContent = FULL_SCREEN;
     button.addEventListener("click", () => this.toggleFullScreen());
     this.stage.appendChild(button);
-    const shown = () => {
-      button.textContent = this.fullScreenElement() ? LEAVE_FULL_SCREEN : FULL_SCREEN;
-      this.nudge();
-    };
-    document.addEventListener("fullscreenchange", shown);
-    document.addEventListener("webkitfullscreenchange", shown);
+    this.showFullScreen();
+    // Once for the page: a fresh start of the module builds the control again.
+    if (this.watchingFullScreen) return;
+    this.watchingFullScreen = true;
+    for (const type of ["fullscreenchange", "webkitfullscreenchange"])
+      document.addEventListener(type, () => {
+        this.showFullScreen();
+        this.nudge();
+      });
+  },
+  showFullScreen() {
+    const button = document.getElementById("fullscreen");
+    if (button) button.textContent = this.fullScreenElement() ? LEAVE_FULL_SCREEN : FULL_SCREEN;
   },
 
   // Ctrl+C copies the graph, as on the desktop, unless a box that the user sees has the focus:

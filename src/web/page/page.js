@@ -13,6 +13,8 @@ const NOTICE_MS = 8000;
 // The worksheet and its answer key as the core lays them out (core/sheet), put in when the page
 // is put together: texts, rules and the graph's place in tenths of a millimetre of an A4 sheet.
 const WORKSHEETS = /*@WORKSHEETS@*/ null;
+// gamen on paper is drawn at 300 dots an inch of the width the sheet gives it.
+const PRINT_DPI = 300;
 // Line breaks that a paste can bring into a single-line box.
 const LINE_BREAKS = /[\n\v\f\r\u0085\u2028\u2029]/g;
 
@@ -83,6 +85,7 @@ const page = {
   context: null,
   combo: null,
   captions: new Map(),   // caption label's layout name -> the check box it names
+  boxesInGamen: new Set(),  // the value boxes inside gamen, Tab stops only in sight
   created: 0,            // controls so far: a later one lies in front
   wakeChannel: new MessageChannel(),
   // The pending deadline of the pump's sleep: its number (an older timer's wake is stale) and
@@ -128,10 +131,27 @@ const page = {
     switch (kind) {
       case "label":
         outer = document.createElement(this.captions.has(c.name) ? "label" : "div");
-        if (this.captions.has(c.name)) outer.htmlFor = this.captions.get(c.name);
+        if (this.captions.has(c.name)) {
+          outer.htmlFor = this.captions.get(c.name);
+          outer.style.setProperty("--width", `${c.width}px`);
+          outer.style.setProperty("--height", `${c.height}px`);
+        }
         outer.textContent = c.caption;
         break;
       case "textbox":
+        if (c.name === "Text5") {
+          // Where every run puts the focus, out of sight: a read-only text box to a screen
+          // reader (so its keys reach the lesson in focus mode) whose own text "Text5" is
+          // never read; the run's sentences come from the live region.
+          outer = input = document.createElement("div");
+          input.setAttribute("role", "textbox");
+          input.setAttribute("aria-readonly", "true");
+          const text = document.createElement("span");
+          text.setAttribute("aria-hidden", "true");
+          text.textContent = c.caption;
+          input.appendChild(text);
+          break;
+        }
         outer = input = document.createElement("input");
         input.type = "text";
         input.value = c.caption;
@@ -169,6 +189,7 @@ const page = {
         break;
       case "combo":
         outer = document.createElement("div");
+        outer.style.setProperty("--width", `${c.width}px`);
         input = this.buildCombo(outer, c);
         break;
       case "picture": {
@@ -210,9 +231,14 @@ const page = {
     if (c.fontPixels > 0) outer.style.fontSize = `${c.fontPixels}px`;
     if (c.bold) outer.style.fontWeight = "bold";
     if (c.alignRight) outer.style.textAlign = "right";
-    // Every control that takes the focus is in the tab order as the page orders it.
+    // Every control that takes the focus is in the tab order as the page orders it; a value
+    // box inside gamen only while it is in sight (see keepTabStop).
     if (input) input.tabIndex = 0;
     this.place(outer, c);
+    if (kind === "textbox" && this.elements.get(c.container)?.classList.contains("picture")) {
+      this.boxesInGamen.add(c.name);
+      this.keepTabStop(outer);
+    }
     if (kind === "button" || kind === "label") this.captionsToFit.push({ element: outer, width: kind === "label" ? c.width : null });
     this.elements.set(c.name, outer);
     this.inputs.set(c.name, input || outer);
@@ -246,6 +272,40 @@ const page = {
       this.stage.insertBefore(item, later ?? null);
     } else {
       this.elements.get(c.container).appendChild(element);
+    }
+  },
+
+  // A value box parked below gamen's visible area is no Tab stop: Tab would take the focus
+  // where nobody sees it. Placed in sight, it is one again, in its place in the order. Parked,
+  // it is not read either, unless it has the focus; Text5, where every run puts the focus,
+  // always is.
+  keepTabStop(box) {
+    const { width, height } = this.pictureRect;
+    const left = parseFloat(box.style.left), top = parseFloat(box.style.top);
+    const inSight = left < width && top < height && left + parseFloat(box.style.width) > 0 && top + parseFloat(box.style.height) > 0;
+    box.tabIndex = inSight ? 0 : -1;
+    if (inSight || box.id === "Text5" || document.activeElement === box) box.removeAttribute("aria-hidden");
+    else box.setAttribute("aria-hidden", "true");
+  },
+
+  // How a screen reader reads the form, line by line as it is seen, while Tab keeps the
+  // layout's tab order, which is the order of the page: the reading order is made of
+  // aria-owns, the form's own in #reading, a group's in its frame, the heading's in it.
+  readAs(name, holder, as) {
+    const element = this.elements.get(name);
+    if (!element.id) element.id = `${name}-box`;  // a check box's label, the speed box's frame
+    const owner = holder ? this.elements.get(holder) : document.getElementById("reading");
+    owner.setAttribute("aria-owns", `${owner.getAttribute("aria-owns") ?? ""} ${element.id}`.trim());
+    if (as === "heading") {
+      element.setAttribute("role", "heading");
+      element.setAttribute("aria-level", "1");
+    } else if (as === "group") {
+      // The group is named by its caption, which is not read a second time inside it.
+      const caption = element.querySelector(".caption");
+      caption.id = `${name}-caption`;
+      caption.setAttribute("aria-hidden", "true");
+      element.setAttribute("role", "group");
+      element.setAttribute("aria-labelledby", caption.id);
     }
   },
 
@@ -379,10 +439,15 @@ const page = {
     option.id = `${this.combo.list.id}-${this.combo.list.children.length}`;
     option.setAttribute("role", "option");
     option.textContent = text;
+    // A pick by touch leaves the focus where it was: on the field, the on-screen keyboard
+    // would come up after every pick.
+    let pointer = "";
+    option.addEventListener("pointerdown", (event) => { pointer = event.pointerType; });
     option.addEventListener("click", () => {
       this.writeValue("Combo1", text);
       this.showList(false);
-      this.combo.field.focus();
+      if (pointer !== "touch" && pointer !== "pen") this.combo.field.focus();
+      pointer = "";
     });
     this.combo.list.appendChild(option);
   },
@@ -390,6 +455,12 @@ const page = {
   // What a screen reader hears of a run, politely, and what gamen shows so far.
   announce(text) { document.getElementById("announcer").textContent = text; },
   describeGraph(text) { this.elements.get("gamen").setAttribute("aria-description", text); },
+  // What the keys do, only while a manual run has the focus on Text5.
+  describeText5(text) {
+    const text5 = this.inputs.get("Text5");
+    if (text) text5.setAttribute("aria-description", text);
+    else text5.removeAttribute("aria-description");
+  },
 
   describe(name, accessibleName, description) {
     const input = this.inputs.get(name);
@@ -594,9 +665,10 @@ const page = {
       if (input.style.textAlign === "right") rightAligned.push(input);
     }
     for (const [name, { left, top }] of places) {
-      const style = this.elements.get(name).style;
-      if (!Number.isNaN(left)) style.left = `${left}px`;
-      if (!Number.isNaN(top)) style.top = `${top}px`;
+      const element = this.elements.get(name);
+      if (!Number.isNaN(left)) element.style.left = `${left}px`;
+      if (!Number.isNaN(top)) element.style.top = `${top}px`;
+      if (this.boxesInGamen.has(name)) this.keepTabStop(element);
     }
     for (const [name, [x1, y1, x2, y2]] of lines) {
       const line = this.lines.get(name);
@@ -682,7 +754,7 @@ const page = {
   // A small list of entries, opened by a right-click on gamen (or the menu key), styled like
   // the desktop's menu and scaled with the stage as it is.
   menuEntries: [
-    { label: "この場面のリンクをコピー", run: () => page.post({ kind: "command", control: "copySceneLink" }) },
+    { label: "この場面のリンクをコピー", run: () => page.copySceneLink() },
     { label: "ワークシートを印刷…", run: () => page.printWorksheet(false) },
     { label: "解答つきワークシートを印刷…", run: () => page.printWorksheet(true) },
   ],
@@ -716,9 +788,6 @@ const page = {
         this.closeGraphMenu();
       }
     });
-    document.addEventListener("pointerdown", (event) => {
-      if (!menu.contains(event.target)) this.closeGraphMenu();
-    });
     this.stage.appendChild(menu);
     const gamen = this.elements.get("gamen");
     gamen.addEventListener("contextmenu", (event) => {
@@ -741,6 +810,9 @@ const page = {
     menu.style.left = `${Math.min(x, this.stage.offsetWidth - menu.offsetWidth)}px`;
     menu.style.top = `${Math.min(y, this.stage.offsetHeight - menu.offsetHeight)}px`;
     menu.firstElementChild.focus({ preventScroll: true });
+    // The module tells the scene's link at its next pump: boxes ticked since then are in it
+    // before an entry can be chosen.
+    this.nudge();
   },
   closeGraphMenu() {
     if (!this.graphMenu || this.graphMenu.hidden) return;
@@ -748,9 +820,14 @@ const page = {
     this.menuReturnFocus?.focus?.({ preventScroll: true });
   },
 
+  // The link fragment of the scene shown, as the module last told it.
+  scene: "",
+  setScene(fragment) { this.scene = fragment; },
   // The link of the scene, on the clipboard; the notice shows it too, to copy by hand where
-  // the browser keeps the clipboard to itself.
-  copySceneLink(fragment) {
+  // the browser keeps the clipboard to itself. Written within the tap or key press that asked
+  // for it: WebKit allows the write there only, not once the module has had its turn.
+  copySceneLink() {
+    const fragment = this.scene;
     const link = location.href.replace(/#.*$/, "") + (fragment ? `#${fragment}` : "");
     window.lastSceneLink = link;
     const said = (ok) => this.showNotice(ok ? "この場面のリンクをコピーしました。" : "リンクをコピーできませんでした。次のリンクを選んでコピーしてください。", link);
@@ -764,6 +841,34 @@ const page = {
     shown.textContent = link;
     shown.hidden = !link;
     notice.hidden = false;
+  },
+
+  // On paper gamen is drawn afresh at the printer's resolution, not the screen's: a picture
+  // of its own for the print, made before the browser lays the page out for it.
+  drawGamenForPrint() {
+    if (document.body.dataset.state !== "running" || typeof Module._pts_draw_gamen_for_print !== "function") return;
+    Module._pts_draw_gamen_for_print(this.printDeviceScale());
+  },
+  // Device pixels per form pixel for PRINT_DPI at the graph's printed width (180 mm where the
+  // page has no sheet).
+  printDeviceScale() {
+    const millimetres = WORKSHEETS ? WORKSHEETS.sheet.graph[2] / 10 : 180;
+    return ((millimetres / 25.4) * PRINT_DPI) / 801;
+  },
+  keepPrintPicture(heap, pointer, width, height) {
+    const gamen = this.elements.get("gamen");
+    let canvas = gamen.querySelector("canvas.print-picture");
+    if (!canvas) {
+      canvas = document.createElement("canvas");
+      canvas.className = "print-picture";
+      this.canvas.before(canvas);
+    }
+    canvas.width = width;
+    canvas.height = height;
+    canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(heap.buffer, pointer, width * height * 4), width, height), 0, 0);
+  },
+  dropPrintPicture() {
+    this.elements.get("gamen")?.querySelector("canvas.print-picture")?.remove();
   },
 
   // What the browser prints: the worksheet, or its answer key when the menu asks for it, each
@@ -829,23 +934,45 @@ const page = {
     const module = Promise.resolve().then(() => WebAssembly.compile(webAssemblyBytes(wasmBase64)));
     this.compiled = Promise.all([module, fontReady]).then(([module]) => module);
   },
+  // Each start of the module has its number: what an older one asked for (its instance, its
+  // failure) comes too late and is dropped.
+  generation: 0,
   start() {
     ++this.starts;
+    const generation = ++this.generation;
+    const current = () => generation === this.generation;
     const instantiateWasm = (imports, receiveInstance) => {
-      this.compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
-        .catch((error) => this.fail(error));
+      this.compiled.then((module) => current() && WebAssembly.instantiate(module, imports).then((instance) => current() && receiveInstance(instance, module)))
+        .catch((error) => current() && this.fail(error));
       return {};
     };
-    Module = { page: this, print: Module.print, printErr: Module.printErr, onAbort: (what) => this.fail(what), instantiateWasm };
+    Module = { page: this, print: Module.print, printErr: Module.printErr, onAbort: (what) => current() && this.fail(what), instantiateWasm };
     try {
       this.startModule(Module);
     } catch (error) {
       this.fail(error);
     }
   },
+  // A scene link opened in this tab (the address bar's fragment changed): the lesson starts on
+  // it afresh, as when the link is opened, whatever the lesson was doing. The instance that
+  // ran is asleep in its pump and is left there, never woken: its run neither goes on nor
+  // draws into the fresh stage, and nothing holds it any more.
+  restart() {
+    this.closeGraphMenu();
+    this.clearStage();
+    ++this.alarm;  // the old instance's timers are stale
+    this.over = false;
+    this.stage.inert = false;
+    for (const id of ["ended", "failed", "link-notice", "notice"]) document.getElementById(id).hidden = true;
+    document.body.dataset.state = "loading";
+    this.starts = 0;
+    this.start();
+  },
   // Everything that the module built, for a fresh instance.
   clearStage() {
     this.stage.replaceChildren();
+    document.getElementById("reading").removeAttribute("aria-owns");
+    this.boxesInGamen.clear();
     for (const map of [this.elements, this.inputs, this.lines]) map.clear();
     this.queue.length = 0;
     this.sleeper = null;
@@ -855,6 +982,8 @@ const page = {
     this.changes.gamen = null;
     this.gamenImage = null;
     this.captionsToFit = [];
+    this.graphMenu = null;
+    this.scene = "";
   },
   // Any trap, abort, exception or unhandled rejection: the lesson cannot go on, and says so
   // instead of showing controls that no longer answer.
@@ -865,7 +994,9 @@ const page = {
     console.error("park-to-station:", detail);
     if (state === "loading" && this.starts < STARTS) {
       this.clearStage();
-      setTimeout(() => this.start(), 0);
+      // Unless a scene link has started the module afresh in the meantime.
+      const generation = this.generation;
+      setTimeout(() => { if (generation === this.generation) this.start(); }, 0);
       return;
     }
     this.over = true;
@@ -890,10 +1021,15 @@ const page = {
   },
   loaded() {
     this.fitCaptions();
+    // Check boxes' captions take a finger's square once they are fitted: the fit measures
+    // the caption's own box.
+    for (const caption of this.stage.querySelectorAll(":scope > label.label")) caption.classList.add("finger");
     this.present();
     this.buildGraphMenu();
     this.buildGraphTools();
-    this.buildWorksheet();
+    // The sheet is the page's, built once: a fresh module start keeps it.
+    if (!this.worksheetBuilt) this.buildWorksheet();
+    this.worksheetBuilt = true;
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
   },
@@ -935,10 +1071,12 @@ function keepInLesson(event) {
 document.addEventListener("input", (event) => page.typedInto.add(event.target), true);
 window.addEventListener("error", (event) => page.fail(event.error ?? event.message));
 window.addEventListener("unhandledrejection", (event) => page.fail(event.reason));
-// Closes the speed box's list on a press anywhere else.
+// Closes the speed box's list, and the graph's menu, on a press anywhere else.
 document.addEventListener("pointerdown", (event) => {
   if (page.combo && !page.combo.list.parentElement.contains(event.target)) page.showList(false);
+  if (page.graphMenu && !page.graphMenu.contains(event.target)) page.closeGraphMenu();
 });
+window.addEventListener("hashchange", () => page.restart());
 window.addEventListener("resize", () => {
   page.viewport = null;
   page.nudge();
@@ -955,6 +1093,12 @@ for (const id of ["restart", "failed-restart"]) document.getElementById(id).addE
 document.getElementById("link-notice-close").addEventListener("click", () => {
   document.getElementById("link-notice").hidden = true;
 });
+// Escape closes the link's notice too, wherever the focus is.
+document.addEventListener("keydown", (event) => {
+  if (event.key === "Escape") document.getElementById("link-notice").hidden = true;
+});
+window.addEventListener("beforeprint", () => page.drawGamenForPrint());
+window.addEventListener("afterprint", () => page.dropPrintPicture());
 
 var Module = {
   page,
