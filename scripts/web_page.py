@@ -45,8 +45,8 @@ TEXT_SOURCES = sorted(path for room in ("src/core", "src/web") for path in (ROOT
                       if path.suffix in (".cpp", ".h", ".html", ".js"))
 
 
-def characters():
-    chars = {chr(c) for c in range(0x20, 0x7F)}
+def characters(extra=""):
+    chars = {chr(c) for c in range(0x20, 0x7F)} | {c for c in extra if ord(c) > 0x7F}
     chars |= {chr(c) for c in range(0xFF01, 0xFF5F)}
     chars |= set("\u3000・ー")
     for source in TEXT_SOURCES:
@@ -91,7 +91,7 @@ def match_advances(font, model):
         hmtx[name] = (target, getattr(glyph, "xMin", 0))
 
 
-def font_subset():
+def font_subset(extra=""):
     font = TTFont(FONT)
     options = subset.Options()
     options.flavor = "woff2"
@@ -101,7 +101,7 @@ def font_subset():
     options.hinting = False  # the outlines change below
     options.drop_tables += ["FFTM"]  # FontForge's time stamps
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text=characters())
+    subsetter.populate(text=characters(extra))
     subsetter.subset(font)
     match_advances(font, TTFont(MODEL_FONT))
     # The desktop's gothic (IPAPGothic, on the original's metrics) has 0.88 em above the
@@ -284,10 +284,14 @@ def main():
     lesson_js = re.sub(r"</(script)", r"<\\/\1", lesson_js, flags=re.IGNORECASE)
     page_js = "\n".join(script.read_text(encoding="utf-8") for script in PAGE_SCRIPTS)
     licence = LICENCE.read_text(encoding="utf-8").replace("--", "- -")
-    font = base64.b64encode(font_subset()).decode("ascii")
+    facts = json.loads(pathlib.Path(args.facts).read_text(encoding="utf-8"))
+    # The worksheet and its key, as the core lays them out, for the page's print; their
+    # characters go into the font too.
+    worksheets = json.dumps(facts["worksheets"], ensure_ascii=False)
+    page_js = page_js.replace("/*@WORKSHEETS@*/ null", worksheets, 1)
+    font = base64.b64encode(font_subset(worksheets)).decode("ascii")
     wasm = base64.b64encode(pathlib.Path(args.wasm).read_bytes()).decode("ascii")
 
-    facts = json.loads(pathlib.Path(args.facts).read_text(encoding="utf-8"))
     html = (PAGE / "page.html").read_text(encoding="utf-8")
     for key, value in [("@FONT_LICENCE@", licence), ("@FONT@", font),
                        ("@CSS@", (PAGE / "page.css").read_text(encoding="utf-8")),

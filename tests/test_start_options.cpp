@@ -178,7 +178,7 @@ private slots:
             << QStringList{"run=x", "speed=10", "run=a2"} << false
             << "run: 'x' is refused; it takes the run to start, a1, b1, bus1, ab1, abus1 (自動) or a2, b2, bus2, "
                "ab2, abus2 (手動)."
-            << "run の「x」は使えません。指定できるのははじめる場面で、a1・b1・bus1・ab1・abus1（自動）か "
+            << "run の「x」は使えません。指定できるのは最初に開く場面で、a1・b1・bus1・ab1・abus1（自動）か "
                "a2・b2・bus2・ab2・abus2（手動）です。";
         QTest::newRow("a minute without a run")
             << QStringList{"minute=12"} << true

@@ -1,18 +1,20 @@
 // Prints, as JSON, what the page is put together with from the layout: the lesson's name from
-// the window's heading and the form's colour for the installable site's manifest, and the text
-// boxes' sizes in form pixels for their edges' pictures. Run with node at build time.
+// the window's heading and the form's colour for the installable site's manifest, the text
+// boxes' sizes in form pixels for their edges' pictures, and the worksheet and its answer key
+// as the core lays them out. Run with node at build time.
 #include "core/form/layout.h"
+#include "core/sheet/worksheet.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-// The layout's captions lie in the Basic Multilingual Plane.
-std::string utf8(const char16_t* text) {
+// The layout's captions and the worksheet's texts lie in the Basic Multilingual Plane.
+std::string utf8(std::u16string_view text) {
     std::string out;
-    for (; *text; ++text) {
-        const auto c = static_cast<unsigned>(*text);
+    for (const char16_t unit : text) {
+        const auto c = static_cast<unsigned>(unit);
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {
@@ -25,6 +27,36 @@ std::string utf8(const char16_t* text) {
         }
     }
     return out;
+}
+
+// A JSON string: the texts hold no control characters, only quotes and backslashes to escape.
+std::string json(std::u16string_view text) {
+    std::string out = "\"";
+    for (const char c : utf8(text)) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void printPage(const lesson::sheet::Page& page) {
+    using namespace lesson::sheet;
+    std::printf("{\"title\": %s, \"graph\": [%g, %g, %g, %g], \"texts\": [", json(page.title).c_str(), page.graph.x,
+                page.graph.y, page.graph.width, page.graph.height);
+    const char* separator = "";
+    for (const Text& t : page.texts) {
+        const char* align = t.align == Align::Left ? "left" : t.align == Align::Centre ? "center" : "right";
+        std::printf("%s[%g, %g, %g, %g, %s, %g, %s, \"%s\"]", separator, t.x, t.y, t.width, t.height,
+                    json(t.text).c_str(), t.size, t.bold ? "true" : "false", align);
+        separator = ", ";
+    }
+    std::printf("], \"rules\": [");
+    separator = "";
+    for (const Rule& r : page.rules) {
+        std::printf("%s[%g, %g, %g, %g, %g, %u]", separator, r.x1, r.y1, r.x2, r.y2, r.width, r.grey);
+        separator = ", ";
+    }
+    std::printf("]}");
 }
 
 }  // namespace
@@ -41,6 +73,10 @@ int main() {
         std::printf("%s\"%s\": [%d, %d]", separator, c.name, pixels(c.width), pixels(c.height));
         separator = ", ";
     }
+    std::printf("}, \"worksheets\": {\"sheet\": ");
+    printPage(lesson::sheet::page(false));
+    std::printf(", \"key\": ");
+    printPage(lesson::sheet::page(true));
     std::printf("}}\n");
     return 0;
 }

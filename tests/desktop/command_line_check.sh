@@ -31,6 +31,7 @@ for answer in --help -h; do
   for option in --speed --show --run --minute --worksheet; do
     grep -q -- "$option <" "$scratch/out" || fail "$answer does not list $option"
   done
+  grep -q -- "--answers" "$scratch/out" || fail "$answer does not list --answers"
 done
 # --help-all adds the window system's options, so it may ask Qt for them.
 run --help-all; status=$?
@@ -67,6 +68,7 @@ check_refused "--minute の「3」は手動の場面でしか使えません。"
 check_refused "--minute: '70' is refused" --run b2 --minute 70
 check_refused "--run の「c1」は使えません。" --run c1
 check_refused "--worksheet: needs the name" --worksheet=
+check_refused "--answers は --worksheet と一緒に" --run a2 --answers
 check_refused "Missing value after '--speed'." --speed
 check_refused "--fullscreen は値をとりません。" --fullscreen=yes
 # Given twice, neither wins: the option is named, whatever the values.
@@ -106,7 +108,7 @@ if locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
     LC_ALL=ja_JP.UTF-8 run_bare "$answer"; status=$?
     [[ $status -eq 0 ]] || fail "ja $answer: exit status $status: $(cat "$scratch/err")"
     grep -q "^使い方: park-to-station \[オプション\]" "$scratch/out" || fail "ja $answer has no usage line"
-    for option in --fullscreen --speed --show --run --minute --worksheet; do
+    for option in --fullscreen --speed --show --run --minute --worksheet --answers; do
       grep -q -- "^  $option .*\(を\|。\|、\)" "$scratch/out" || fail "ja $answer does not describe $option in Japanese"
     done
     grep -qi "usage\|displays\|at start" "$scratch/out" && fail "ja $answer is partly English: $(cat "$scratch/out")"
@@ -138,6 +140,13 @@ fi
 run_bare --worksheet "$scratch/sheet.pdf" --run a2 --minute 12 --show iti,jikan; status=$?
 [[ $status -eq 0 ]] || fail "--worksheet: exit status $status: $(cat "$scratch/err")"
 [[ $(head -c 5 "$scratch/sheet.pdf" 2>/dev/null) == "%PDF-" ]] || fail "--worksheet wrote no PDF"
+# --answers: the answer key instead.
+run_bare --worksheet "$scratch/key.pdf" --answers --run ab2 --minute 30; status=$?
+[[ $status -eq 0 ]] || fail "--worksheet --answers: exit status $status: $(cat "$scratch/err")"
+if command -v pdftotext >/dev/null; then
+  pdftotext "$scratch/key.pdf" - | grep -q "解答つきワークシート" || fail "--answers wrote no answer key"
+  pdftotext "$scratch/sheet.pdf" - | grep -q "解答" && fail "the plain sheet holds answers"
+fi
 run --worksheet /nonexistent/folder/sheet.pdf; status=$?
 [[ $status -eq 1 ]] || fail "--worksheet into a missing folder: exit status $status, expected 1"
 grep -q "ワークシート /nonexistent/folder/sheet.pdf を書き出せませんでした" "$scratch/err" ||

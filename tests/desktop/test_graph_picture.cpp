@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include "core/runs/start_options.h"
@@ -290,6 +292,39 @@ private slots:
         QFile sheet(path);
         QVERIFY(sheet.open(QIODevice::ReadOnly));
         QVERIFY(sheet.read(5) == "%PDF-");
+    }
+
+    // The menu's second print entry gives the answer key; the next plain print is the plain
+    // sheet again, though the dialog and the printer are the same.
+    void menuPrintsTheKeyThenTheSheet() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("needs poppler-utils");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        LessonFixture f;
+        lesson::GraphPicture& picture = graphPicture(f.form);
+        QCOMPARE(picture.printAnswersAction().text(), QString("解答つきワークシートを印刷…"));
+        QVERIFY(picture.menu().actions().contains(&picture.printAnswersAction()));
+        const auto printed = [&](QAction& entry, const QString& name) {
+            const QString path = folder.filePath(name);
+            picture.printer().setOutputFileName(path);
+            entry.trigger();
+            QPrintDialog* dialog = picture.printDialog();
+            if (!dialog || !dialog->isVisible()) return QString("no dialog");
+            const QString title = dialog->windowTitle();
+            dialog->accept();
+            // The dialog, kept for the next print, offers its own last file again.
+            QProcess text;
+            text.start("pdftotext", {picture.printer().outputFileName(), "-"});
+            text.waitForFinished(60000);
+            return title + '\n' + QString::fromUtf8(text.readAllStandardOutput());
+        };
+        const QString key = printed(picture.printAnswersAction(), "key.pdf");
+        QVERIFY2(key.startsWith("解答つきワークシートを印刷\n"), qPrintable(key));
+        QVERIFY2(key.contains("y = −50x + 4000"), qPrintable(key));
+        const QString sheet = printed(picture.printAction(), "sheet.pdf");
+        QVERIFY2(sheet.startsWith("ワークシートを印刷\n"), qPrintable(sheet));
+        QVERIFY2(!sheet.contains("解答") && !sheet.contains("y = −50x"), qPrintable(sheet));
+        QVERIFY2(sheet.contains("式と変域"), qPrintable(sheet));
     }
 
     // Saved through the menu's dialog: the PNG holds the picture of the moment 保存 is

@@ -1,10 +1,11 @@
 // The worksheet as a PDF, read back with poppler's tools: its text holds the title, the
-// headings and the table; its one image is the graph as the window shows it, pixel for pixel,
-// at print resolution.
+// problem, the headings and the table, and the answer key the core's values; its one image is
+// the graph as the window shows it, pixel for pixel, at print resolution.
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 
 #include "core/runs/start_options.h"
+#include "core/sheet/worksheet.h"
 #include "desktop/window/graph_picture.h"
 #include "desktop/window/worksheet.h"
 
@@ -57,20 +58,80 @@ private slots:
         atMinute12(f, [&] { reason = writeWorksheetPdf(worksheetGraph(f.form), path); });
         QCOMPARE(reason, QString());
         const QString text = runTool("pdftotext", {"-layout", path, "-"});
-        for (const char* heading : {"１次関数の利用", "公園から駅へ", "時間 x（分）", "Ａさんの道のり y（m）",
-                                    "Ｂさんの道のり y（m）", "バスの道のり y（m）"})
+        for (const char* heading : {"１次関数の利用", "公園から駅へ", "ワークシート", "年", "組", "番", "名前", "問題",
+                                    "時間 x（分）", "Ａさんの駅までの道のり y（m）", "Ｂさんの駅までの道のり y（m）",
+                                    "バスの駅までの道のり y（m）", "式と変域", "自分でグラフをかいてみよう"})
             QVERIFY2(text.contains(QString::fromUtf8(heading)), heading);
-        // A line for each equation (the text tool turns the ideographic blank into blanks).
-        for (const char* who : {"Ａさん", "Ｂさん", "バス"})
-            QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8(who) + QString::fromUtf8("\\s+式"))), who);
-        // The minutes in one row, after their heading.
+        QVERIFY(!text.contains(QString::fromUtf8("解答")));
+        for (const std::u16string& line : sheet::problemLines())
+            QVERIFY2(text.contains(QString::fromStdU16String(line).trimmed()), qPrintable(QString::fromStdU16String(line)));
+        // The minutes in one row, after their heading; the travellers' rows are empty.
         QVERIFY2(text.contains(QRegularExpression(
                      QString::fromUtf8("時間 x（分）\\s+0\\s+10\\s+20\\s+30\\s+40\\s+50\\s+60\\s+70\\s+80\\n"))),
                  qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8("Ｂさんの駅までの道のり y（m）\\s*\\n"))), qPrintable(text));
+        // Each piece's row names what the traveller does, and leaves 式 and 変域 to the pupil.
+        for (Traveller who : {Traveller::A, Traveller::B, Traveller::Bus})
+            for (const sheet::Piece& piece : sheet::pieces(who)) {
+                QVERIFY2(text.contains(QRegularExpression(QRegularExpression::escape(QString::fromStdU16String(piece.doing)) + "\\s*\\n")),
+                         qPrintable(QString::fromStdU16String(piece.doing)));
+                QVERIFY(!text.contains(QString::fromStdU16String(sheet::equationText(piece))));
+            }
         // One A4 portrait page.
         const QString info = runTool("pdfinfo", {path});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
+    }
+
+    // The key: the table filled from the travellers' table and each piece's 式 and 変域 on its
+    // row, as pdftotext reads them from the page.
+    void keyHoldsTheAnswers() {
+        LessonFixture f;
+        const QString path = scratch_.filePath("key.pdf");
+        QString reason = "not written";
+        atMinute12(f, [&] { reason = writeWorksheetPdf(worksheetGraph(f.form), path, true); });
+        QCOMPARE(reason, QString());
+        const QString text = runTool("pdftotext", {"-layout", path, "-"});
+        QVERIFY(text.contains(QString::fromUtf8("解答つきワークシート")));
+        for (Traveller who : {Traveller::A, Traveller::B, Traveller::Bus}) {
+            QString row = QRegularExpression::escape(QString::fromStdU16String(sheet::travellerName(who)) +
+                                                     QString::fromUtf8("の駅までの道のり y（m）"));
+            for (int minute : sheet::tableMinutes()) {
+                const auto metres = sheet::distanceAt(who, minute);
+                row += "\\s+" + (metres ? QString::number(*metres) : QString::fromUtf8("[―—]"));
+            }
+            QVERIFY2(text.contains(QRegularExpression(row + "\\n")), qPrintable(row + "\n" + text));
+            for (const sheet::Piece& piece : sheet::pieces(who)) {
+                const QString line = QRegularExpression::escape(QString::fromStdU16String(piece.doing)) + "\\s+" +
+                                     QRegularExpression::escape(QString::fromStdU16String(sheet::equationText(piece)))
+                                         .replace(" ", " ?") +
+                                     "\\s+" +
+                                     QRegularExpression::escape(QString::fromStdU16String(sheet::domainText(piece)));
+                QVERIFY2(text.contains(QRegularExpression(line)), qPrintable(line));
+            }
+        }
+        const QString info = runTool("pdfinfo", {path});
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+        QVERIFY2(info.contains(QString::fromUtf8("解答つきワークシート")), qPrintable(info));
+    }
+
+    // The time value box is left out: under it the axis's numbers read as they are drawn.
+    void timeValueBoxIsLeftOut() {
+        LessonFixture f;
+        QImage graph, drawing;
+        QRect box;
+        atMinute12(f, [&] {
+            Surface& gamen = *f.form.ui().gamen;
+            graph = worksheetGraph(f.form).convertToFormat(QImage::Format_RGB32);
+            drawing = gamen.pictureAt(worksheetGraphScale).convertToFormat(QImage::Format_RGB32);
+            QWidget* text2 = gamen.findChild<QWidget*>("Text2");
+            QVERIFY(text2 && text2->isVisibleTo(&gamen));
+            const double toSheet = worksheetGraphScale / gamen.scale();
+            box = QRect((QPointF(text2->geometry().topLeft()) * toSheet).toPoint(),
+                        (QSizeF(text2->size()) * toSheet).toSize()).intersected(graph.rect());
+        });
+        QVERIFY(!box.isEmpty());
+        QVERIFY(graph.copy(box) == drawing.copy(box));
     }
 
     void graphIsThePixelsShown() {
@@ -101,7 +162,7 @@ private slots:
     }
 
     // The sheet's graph is what the window shows at the sheet's scale, pixel for pixel, the
-    // value boxes and "(分)" included, whatever the size of the window it is printed from.
+    // value boxes but the time's and "(分)" included, whatever the size of the window it is printed from.
     void graphIsTheWindowAtTheSheetsScale_data() {
         QTest::addColumn<double>("windowScale");
         for (double scale : {0.75, 1.0, 1.5, 2.37}) QTest::addRow("window at %g", scale) << scale;
@@ -116,6 +177,10 @@ private slots:
             QVERIFY(qAbs(gamen.scale() - windowScale) < 0.01);
             graph = worksheetGraph(f.form);
             f.form.resize(FormScale::of(worksheetGraphScale).windowSize());
+            // The sheet leaves the time value box out; the window shows it.
+            QWidget* text2 = gamen.findChild<QWidget*>("Text2");
+            QVERIFY(text2 && text2->isVisibleTo(&gamen));
+            text2->hide();
             shown = gamen.grab().toImage().convertToFormat(QImage::Format_RGB32);
         });
         QCOMPARE(gamen.scale(), worksheetGraphScale);

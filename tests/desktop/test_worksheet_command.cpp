@@ -125,11 +125,15 @@ private slots:
     // reason, an old sheet kept, instead of a cut file or the program killed by SIGXFSZ.
     void fileSizeLimit_data() {
         QTest::addColumn<bool>("oldSheet");
-        QTest::newRow("a new sheet") << false;
-        QTest::newRow("over a sheet") << true;
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("a new sheet") << false << QStringList();
+        QTest::newRow("over a sheet") << true << QStringList();
+        // The key goes through the same writer.
+        QTest::newRow("the answer key over a sheet") << true << QStringList{"--answers"};
     }
     void fileSizeLimit() {
         QFETCH(bool, oldSheet);
+        QFETCH(QStringList, extra);
         QTemporaryDir scratch;
         const QString path = scratch.filePath("sheet.pdf");
         QProcess program;
@@ -144,7 +148,7 @@ private slots:
             const rlimit limit{64 * 1024, 64 * 1024};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
-        program.start(PTS_PROGRAM, QStringList(scene) << "--worksheet" << path);
+        program.start(PTS_PROGRAM, QStringList(scene) << "--worksheet" << path << extra);
         QVERIFY(program.waitForFinished(120000));
         const QString error = QString::fromUtf8(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

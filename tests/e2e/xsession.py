@@ -169,7 +169,10 @@ class LessonSession:
         try:
             self._start_xvfb()
             if self.window_manager:
-                self.manager = subprocess.Popen(self.window_manager, env=self._environment(),
+                # A home of the session's own: openbox keeps its log in ~/.cache, which must
+                # not be the user's.
+                self.manager = subprocess.Popen(self.window_manager,
+                                                env=dict(self._environment(), HOME=self._runtime_dir),
                                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 time.sleep(0.5)  # it must own the screen before the window maps
             self._start_program()

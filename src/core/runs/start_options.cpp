@@ -25,7 +25,7 @@ constexpr StartOption showOption{
     u"atai（時間の値）で、コンマで区切って並べる。"};
 constexpr StartOption runOption{"run", "NAME",
                                 "the run to start, a1, b1, bus1, ab1, abus1 (自動) or a2, b2, bus2, ab2, abus2 (手動)",
-                                u"はじめる場面で、a1・b1・bus1・ab1・abus1（自動）か a2・b2・bus2・ab2・abus2（手動）",
+                                u"最初に開く場面で、a1・b1・bus1・ab1・abus1（自動）か a2・b2・bus2・ab2・abus2（手動）",
                                 u"場面 NAME を始める。自動は a1・b1・bus1・ab1・abus1、\n"
                                 u"手動は a2・b2・bus2・ab2・abus2。"};
 constexpr StartOption minuteOption{"minute", "M",

@@ -25,7 +25,7 @@ private:
 
 }  // namespace
 
-QImage Form1::gamenAt(double scale) {
+QImage Form1::gamenAt(double scale, const QStringList& leftOut) {
     Surface& surface = *ui_.gamen;
     QImage picture = surface.pictureAt(scale);
     const FormScale at = FormScale::of(scale);
@@ -46,6 +46,7 @@ QImage Form1::gamenAt(double scale) {
     stage.resize(picture.size());
     for (const Placement& placement : placements_) {
         if (placement.container != &surface || !placement.control->isVisibleTo(&surface)) continue;
+        if (leftOut.contains(placement.control->objectName())) continue;
         if (!area.intersects(QRect(placement.formRect.topLeft(), placement.storedRect.size()))) continue;
         QWidget* standIn = makeLike(*placement.control, &stage);
         if (!standIn) continue;

@@ -79,6 +79,8 @@ QMenu& GraphPicture::menu() {
     printAction_->setShortcut(QKeySequence::Print);
     printAction_->setShortcutContext(Qt::WidgetShortcut);
     printAction_->setShortcutVisibleInContextMenu(true);
+    printAnswersAction_ =
+        menu_->addAction(QStringLiteral("解答つきワークシートを印刷…"), this, [this] { printWorksheet(true); });
     return *menu_;
 }
 
@@ -105,12 +107,15 @@ void GraphPicture::saveAs() {
     fileDialog_->open();
 }
 
-void GraphPicture::printWorksheet() {
+void GraphPicture::printWorksheet(bool answers) {
+    printAnswers_ = answers;
     if (!printDialog_) {
         printDialog_ = new QPrintDialog(&printer(), &window_);
-        printDialog_->setWindowTitle(QStringLiteral("ワークシートを印刷"));
         connect(printDialog_, &QDialog::accepted, this, &GraphPicture::print);
     }
+    const QString title = answers ? QStringLiteral("解答つきワークシート") : QStringLiteral("ワークシート");
+    printDialog_->setWindowTitle(title + QStringLiteral("を印刷"));
+    printer_->setDocName(title);
     printDialog_->open();
 }
 
@@ -124,13 +129,13 @@ void GraphPicture::print() {
         // Printed to a file, the PDF is made here and written whole or not at all, as the
         // program's own files are: Qt's PDF printer leaves a cut file on a full disk and
         // tells nobody.
-        const QString reason = writeWorksheetPdf(graph, file);
+        const QString reason = writeWorksheetPdf(graph, file, printAnswers_);
         if (!reason.isEmpty())
             fail(QStringLiteral("ワークシートを PDF ファイルに保存できませんでした。"),
                  QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(file), reason));
         return;
     }
-    if (!paintWorksheet(*printer_, graph))
+    if (!paintWorksheet(*printer_, graph, printAnswers_))
         fail(QStringLiteral("ワークシートを印刷できませんでした。"),
              QStringLiteral("プリンター：%1\nプリンターの設定と接続を確かめてください。").arg(printer_->printerName()));
 }

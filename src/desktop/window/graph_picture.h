@@ -35,8 +35,9 @@ public:
     void copy();
     // Asks where to save the picture; it is taken when 保存 is pressed.
     void saveAs();
-    // Opens the print dialog; the worksheet's graph is taken when 印刷 is pressed.
-    void printWorksheet();
+    // Opens the print dialog for the plain sheet or its answer key; the worksheet's graph is
+    // taken when 印刷 is pressed.
+    void printWorksheet(bool answers = false);
 
     // What the user sees of it. The menu is made when first asked for: a start of the
     // program that never right-clicks pays nothing for it.
@@ -52,6 +53,10 @@ public:
     QAction& printAction() {
         menu();
         return *printAction_;
+    }
+    QAction& printAnswersAction() {
+        menu();
+        return *printAnswersAction_;
     }
     QFileDialog* fileDialog() const { return fileDialog_; }      // null until first asked
     QPrintDialog* printDialog() const { return printDialog_; }  // null until first asked
@@ -72,8 +77,10 @@ private:
     QAction* copyAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* printAction_ = nullptr;
+    QAction* printAnswersAction_ = nullptr;
     QPrinter* printer_ = nullptr;
     QPrintDialog* printDialog_ = nullptr;
+    bool printAnswers_ = false;
     QFileDialog* fileDialog_ = nullptr;
     QMessageBox* failure_ = nullptr;
 };

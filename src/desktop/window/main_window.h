@@ -11,6 +11,8 @@
 //     runs/       Lesson: `minute`, `step`, the handlers (one click entry point), reset and
 //                 the graph frame, the ten runs as rows of one table played by one automatic
 //                 and one manual loop.
+//     sheet/      the worksheet and its answer key: each traveller's 式 and 変域 read from
+//                 its points, and the A4 page that every front end prints.
 //   desktop/      this front end, with Qt:
 //     seam/       the seam in Qt: QtPlatform, the Surface widget and its line controls, key
 //                 codes and presses, Qt's forms of the lesson's texts and colours; what the
@@ -20,7 +22,8 @@
 //                 application's set-up.
 //     window/     this window: built from the layout table, shown at any scale (form_scale,
 //                 scaling), key preview and closing (here), names for screen readers
-//                 (accessibility), the graph as a picture (graph_picture).
+//                 (accessibility), the graph as a picture (graph_picture), the worksheet
+//                 painted from core/sheet (worksheet, worksheet_page).
 //   web/          the other front end: the same seam in the browser, the window as DOM
 //                 elements (web_window), the page around the module (page/).
 // Everything runs on the GUI thread. A run is one long click handler that pumps events while
@@ -36,6 +39,7 @@
 #include "desktop/look/scaled_form.h"
 #include "desktop/window/form_scale.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -126,8 +130,9 @@ public:
     void toggleFullScreen();
     // gamen as this window shows it at `scale` (form pixels × scale, in device pixels): the
     // drawing, the line controls and the controls over them, each drawn at that scale,
-    // whatever the window's own size. For a printed page; the screen is left as it is.
-    QImage gamenAt(double scale);
+    // whatever the window's own size. For a printed page; the screen is left as it is. The
+    // controls named in `leftOut` are not drawn.
+    QImage gamenAt(double scale, const QStringList& leftOut = {});
 
     // The Click of `end`, and closing the window: the lesson ends (every wait returns at
     // once, every run returns at its next check), the window closes, the main loop returns 0.

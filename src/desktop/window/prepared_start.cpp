@@ -22,6 +22,7 @@ namespace lesson {
 namespace {
 
 const QString worksheetOption = QStringLiteral("worksheet");
+const QString answersOption = QStringLiteral("answers");
 
 // A message in English, a line break, then in Japanese: said as every refusal of the
 // arguments is, in the user's language.
@@ -44,6 +45,11 @@ QList<QCommandLineOption> preparedStartOptions(bool japanese) {
                                            : QStringLiteral("Write the worksheet of the scene that the options above "
                                                             "prepare to FILE (PDF), without opening a window."),
                                   QStringLiteral("FILE.pdf"));
+    options << QCommandLineOption(answersOption,
+                                  japanese ? QStringLiteral("--worksheet と一緒に：解答つきワークシート（表・式・変域を\n"
+                                                            "書き入れたもの）を書き出す。")
+                                           : QStringLiteral("With --worksheet: write the answer key, the same sheet "
+                                                            "with the table, each equation and its domain filled in."));
     return options;
 }
 
@@ -72,6 +78,12 @@ std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser)
                                     "--worksheet には書き出す PDF ファイルの名前を指定してください。"));
             return std::nullopt;
         }
+    }
+    start.answers = parser.isSet(answersOption);
+    if (start.answers && start.worksheet.isEmpty()) {
+        complain(QStringLiteral("--answers: only with --worksheet FILE.pdf.\n"
+                                "--answers は --worksheet と一緒に指定してください。"));
+        return std::nullopt;
     }
     return start;
 }
@@ -118,7 +130,7 @@ int runPrepared(Form1& window, const PreparedStart& start) {
     const QString path = QDir::toNativeSeparators(start.worksheet);
     QTimer::singleShot(0, &window, [&] {
         window.lesson().prepare(options, [&] {
-            const QString reason = writeWorksheetPdf(worksheetGraph(window), start.worksheet);
+            const QString reason = writeWorksheetPdf(worksheetGraph(window), start.worksheet, start.answers);
             if (reason.isEmpty()) {
                 written = true;
             } else {

@@ -1,6 +1,6 @@
 // A lesson prepared on the command line: --speed, --show, --run and --minute (the core's table
 // of start options, as a link gives them to the page) and --worksheet FILE.pdf, which writes
-// the worksheet of that scene without opening a window.
+// the worksheet of that scene without opening a window (its answer key with --answers).
 #pragma once
 
 #include "core/runs/start_options.h"
@@ -20,6 +20,7 @@ class Form1;
 struct PreparedStart {
     StartOptions options;
     QString worksheet;  // empty: the window opens as usual
+    bool answers = false;  // the worksheet's answer key
 };
 
 // The options, described in Japanese or in English.

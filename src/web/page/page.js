@@ -10,8 +10,11 @@ const FONT = "LessonGothic";
 const STARTS = 3;
 // How long a notice of the lesson stays in sight.
 const NOTICE_MS = 8000;
-// gamen on the printed sheet: 180 mm wide (the print stylesheet), drawn at 300 dots an inch.
-const PRINT_DEVICE_SCALE = ((180 / 25.4) * 300) / 801;
+// The worksheet and its answer key as the core lays them out (core/sheet), put in when the page
+// is put together: texts, rules and the graph's place in tenths of a millimetre of an A4 sheet.
+const WORKSHEETS = /*@WORKSHEETS@*/ null;
+// gamen on paper is drawn at 300 dots an inch of the width the sheet gives it.
+const PRINT_DPI = 300;
 // Line breaks that a paste can bring into a single-line box.
 const LINE_BREAKS = /[\n\v\f\r\u0085\u2028\u2029]/g;
 
@@ -752,7 +755,8 @@ const page = {
   // the desktop's menu and scaled with the stage as it is.
   menuEntries: [
     { label: "この場面のリンクをコピー", run: () => page.copySceneLink() },
-    { label: "ワークシートを印刷…", run: () => window.print() },
+    { label: "ワークシートを印刷…", run: () => page.printWorksheet(false) },
+    { label: "解答つきワークシートを印刷…", run: () => page.printWorksheet(true) },
   ],
   buildGraphMenu() {
     const menu = document.createElement("div");
@@ -843,7 +847,13 @@ const page = {
   // of its own for the print, made before the browser lays the page out for it.
   drawGamenForPrint() {
     if (document.body.dataset.state !== "running" || typeof Module._pts_draw_gamen_for_print !== "function") return;
-    Module._pts_draw_gamen_for_print(PRINT_DEVICE_SCALE);
+    Module._pts_draw_gamen_for_print(this.printDeviceScale());
+  },
+  // Device pixels per form pixel for PRINT_DPI at the graph's printed width (180 mm where the
+  // page has no sheet).
+  printDeviceScale() {
+    const millimetres = WORKSHEETS ? WORKSHEETS.sheet.graph[2] / 10 : 180;
+    return ((millimetres / 25.4) * PRINT_DPI) / 801;
   },
   keepPrintPicture(heap, pointer, width, height) {
     const gamen = this.elements.get("gamen");
@@ -861,29 +871,57 @@ const page = {
     this.elements.get("gamen")?.querySelector("canvas.print-picture")?.remove();
   },
 
-  // What the browser prints: the worksheet, from the layout's heading and sub-heading, with
-  // gamen as it shows placed into it by the print stylesheet.
+  // What the browser prints: the worksheet, or its answer key when the menu asks for it, each
+  // drawn from the core's description, with gamen as it shows placed into the graph's box by
+  // the print stylesheet. The browser's own print (Ctrl+P, its menu) gives the plain sheet.
   buildWorksheet() {
-    const sheet = document.getElementById("worksheet");
-    sheet.querySelector("h1").textContent = this.elements.get("Label6").textContent;
-    sheet.querySelector("h2").textContent = this.elements.get("Label4").textContent;
-    const table = sheet.querySelector("table");
-    const row = (label, cell) => {
-      const tr = table.insertRow();
-      const th = document.createElement("th");
-      th.textContent = label;
-      tr.appendChild(th);
-      for (let minute = 0; minute <= 80; minute += 10) tr.insertCell().textContent = cell(minute);
-    };
-    row("時間 x（分）", (minute) => String(minute));
-    const travellers = ["Ａさん", "Ｂさん", "バス"];
-    for (const who of travellers) row(`${who}の道のり y（m）`, () => "");
-    const equations = sheet.querySelector(".equations");
-    for (const who of travellers) {
-      const line = document.createElement("p");
-      line.textContent = `${who}　式`;
-      equations.appendChild(line);
+    const section = document.getElementById("worksheet");
+    if (!WORKSHEETS || section.childElementCount) return;
+    const mm = (tenths) => `${tenths / 10}mm`;
+    const svg = "http://www.w3.org/2000/svg";
+    for (const [kind, sheet] of Object.entries(WORKSHEETS)) {
+      const paper = document.createElement("div");
+      paper.className = "sheet";
+      paper.dataset.kind = kind;
+      const rules = document.createElementNS(svg, "svg");
+      rules.setAttribute("viewBox", "0 0 2100 2970");
+      for (const [x1, y1, x2, y2, width, grey] of sheet.rules) {
+        const line = document.createElementNS(svg, "line");
+        for (const [name, value] of Object.entries({ x1, y1, x2, y2 })) line.setAttribute(name, value);
+        line.setAttribute("stroke", `rgb(${grey},${grey},${grey})`);
+        line.setAttribute("stroke-width", width);
+        rules.appendChild(line);
+      }
+      paper.appendChild(rules);
+      for (const [x, y, width, height, text, size, bold, align] of sheet.texts) {
+        const item = document.createElement("div");
+        item.textContent = text;
+        Object.assign(item.style, {
+          left: mm(x), top: mm(y), width: mm(width), height: mm(height), lineHeight: mm(height),
+          fontSize: mm(size), textAlign: align, fontWeight: bold ? "bold" : "normal",
+        });
+        paper.appendChild(item);
+      }
+      section.appendChild(paper);
     }
+    // gamen's place on the sheet: the same in both.
+    const [x, y, width, height] = WORKSHEETS.sheet.graph;
+    const root = document.documentElement.style;
+    root.setProperty("--sheet-graph-left", mm(x));
+    root.setProperty("--sheet-graph-top", mm(y));
+    root.setProperty("--sheet-graph-width", mm(width));
+    root.setProperty("--sheet-graph-height", mm(height));
+    // A millimetre is 96 / 25.4 CSS pixels; gamen is as wide as its canvas.
+    root.setProperty("--sheet-graph-scale", String(((width / 10) * 96) / 25.4 / this.elements.get("gamen").offsetWidth));
+    this.showWorksheet(false);
+    window.addEventListener("afterprint", () => this.showWorksheet(false));
+  },
+  showWorksheet(answers) {
+    document.getElementById("worksheet").dataset.show = answers ? "key" : "sheet";
+  },
+  printWorksheet(answers) {
+    this.showWorksheet(answers);
+    window.print();
   },
 
   // --- start, failure and end ---------------------------------------------------------------
