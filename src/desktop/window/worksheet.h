@@ -14,7 +14,8 @@ namespace lesson {
 
 class Form1;
 
-// The graph is printed 180 mm wide from 801 form pixels at this scale: about 450 dpi.
+// Four device pixels a form pixel: the graph, printed about 88 mm wide beside the pupils' grid,
+// at about 900 dpi, sharp on any printer.
 inline constexpr double worksheetGraphScale = 4.0;
 
 // gamen with its line controls and the indicator values over it, drawn at
