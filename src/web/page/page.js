@@ -849,10 +849,10 @@ const page = {
     if (document.body.dataset.state !== "running" || typeof Module._pts_draw_gamen_for_print !== "function") return;
     Module._pts_draw_gamen_for_print(this.printDeviceScale());
   },
-  // Device pixels per form pixel for PRINT_DPI at the graph's printed width (180 mm where the
-  // page has no sheet).
+  // Device pixels per form pixel for PRINT_DPI at the graph's printed width, from the sheet
+  // the build put into the page (in tenths of a millimetre).
   printDeviceScale() {
-    const millimetres = WORKSHEETS ? WORKSHEETS.sheet.graph[2] / 10 : 180;
+    const millimetres = WORKSHEETS.sheet.graph[2] / 10;
     return ((millimetres / 25.4) * PRINT_DPI) / 801;
   },
   keepPrintPicture(heap, pointer, width, height) {
