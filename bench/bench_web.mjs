@@ -163,8 +163,9 @@ async function staticCopy(browser, ratio, folder) {
     return `<!doctype html>${copy.outerHTML}`;
   });
   await page.context().close();
-  const font = readFileSync(pagePath, "utf8").match(/data:font\/woff2;base64,([A-Za-z0-9+/=]+)/)[1];
-  const family = readFileSync(pagePath, "utf8").match(/font-family:\s*"?(\w+)"?;\s*src:\s*url\(data:font/)?.[1] ?? "LessonGothic";
+  // The font's bytes, wherever the page carries them: WOFF2 begins "wOF2", "d09GMg" in base64.
+  const font = readFileSync(pagePath, "utf8").match(/d09GMg[A-Za-z0-9+/]+=*/)[0];
+  const family = "LessonGothic";
   const head = `<script>{const t=atob("${font}"),b=new Uint8Array(t.length);for(let i=0;i<t.length;++i)b[i]=t.charCodeAt(i);` +
                `const f=new FontFace("${family}",b);document.fonts.add(f);}</` + "script>";
   const withoutFontFace = html.replace(/@font-face\s*\{[^}]*\}/g, "").replace("<head>", `<head>${head}`);
