@@ -111,9 +111,12 @@ async function tapPoint(browser, ratio) {
   const page = await fresh(browser, 1, ratio);
   await page.goto(pageUrl);
   await running(page);
-  const box = await page.locator("#a2").boundingBox();
+  const point = await page.evaluate(() => {
+    const box = document.getElementById("a2").getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  });
   await page.context().close();
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  return point;
 }
 
 // One start of the page: navigation to its first paint and to the lesson ready; a tap on

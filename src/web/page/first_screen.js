@@ -1,0 +1,51 @@
+// The first screen's own script, in the page's head: it runs before the first layout, long
+// before the lesson's scripts. The font is handed to the browser from its bytes (a data:
+// @font-face would start loading only when that layout asks for it, and the layout would be
+// done twice); the stage, put into the page when it is built, is fitted to the window as the
+// module fits it; and a click on a control before the module has taken the stage over is kept
+// for it, not lost (the static controls have no handlers; a check box must not tick itself).
+"use strict";
+(() => {
+  const FORM = /*@FORM@*/ { width: 1023, height: 618 };
+  const font = "/*@FONT@*/";
+  let bytes;
+  if (Uint8Array.fromBase64) {
+    bytes = Uint8Array.fromBase64(font);
+  } else {
+    const text = atob(font);
+    bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  }
+  document.fonts.add(new FontFace("LessonGothic", bytes));
+
+  const screen = {
+    // The ids of the controls clicked before the module took over, in order.
+    clicks: [],
+    taken: false,
+    // As the core's fit: the largest scale at which the form fits, the form centred.
+    place() {
+      if (screen.taken) return;
+      const root = document.documentElement, stage = document.getElementById("stage");
+      const width = root.clientWidth, height = root.clientHeight;
+      const factor = Math.min(width / FORM.width, height / FORM.height) || 1;
+      stage.style.transform = `translate(${(width - FORM.width * factor) / 2}px, ${(height - FORM.height * factor) / 2}px) scale(${factor})`;
+      stage.style.setProperty("--stage-scale", String(factor));
+    },
+    // The module's stage replaces this one: the clicks kept go to its controls.
+    takeOver() {
+      screen.taken = true;
+      const clicks = screen.clicks;
+      screen.clicks = [];
+      return clicks;
+    },
+  };
+  document.addEventListener("click", (event) => {
+    if (screen.taken) return;
+    const control = event.target instanceof Element && event.target.closest("#stage [id]");
+    if (!control) return;
+    event.preventDefault();
+    screen.clicks.push(control.id);
+  }, true);
+  window.addEventListener("resize", () => screen.place());
+  globalThis.parkToStationFirstScreen = screen;
+})();
