@@ -1,9 +1,11 @@
 // Prints, as JSON, what the page is put together with from the layout: the lesson's name from
 // the window's heading and the form's colour for the installable site's manifest, the text
 // boxes' sizes in form pixels for their edges' pictures, and the worksheet and its answer key
-// as the core lays them out. Run with node at build time.
+// as the core lays them out, and every text the module can show, for the font. Run with node at
+// build time.
 #include "core/form/layout.h"
 #include "core/sheet/worksheet.h"
+#include "core/texts/shown_texts.h"
 
 #include <cstdio>
 #include <string>
@@ -29,12 +31,20 @@ std::string utf8(std::u16string_view text) {
     return out;
 }
 
-// A JSON string: the texts hold no control characters, only quotes and backslashes to escape.
+// A JSON string: quotes, backslashes and control characters (a notice's line break) escaped.
 std::string json(std::u16string_view text) {
     std::string out = "\"";
     for (const char c : utf8(text)) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
     }
     return out + "\"";
 }
@@ -77,6 +87,12 @@ int main() {
     printPage(lesson::sheet::page(false));
     std::printf(", \"key\": ");
     printPage(lesson::sheet::page(true));
-    std::printf("}}\n");
+    std::printf("}, \"texts\": [");
+    separator = "";
+    for (const std::u16string& text : lesson::everyShownText()) {
+        std::printf("%s%s", separator, json(text).c_str());
+        separator = ", ";
+    }
+    std::printf("]}\n");
     return 0;
 }
