@@ -12,8 +12,6 @@ import { pathToFileURL } from "node:url";
 
 const [pagePath, executablePath = "chromium"] = process.argv.slice(2);
 const RATIOS = [1, 2];
-// The form's size in CSS pixels: the stage at scale 1, gamen's pixels exact.
-const FORM = { width: 1023, height: 618 };
 
 // Before the page's own scripts: what each label's rasterising gives, under the key by which
 // the page keeps it (its pixel size, its condensing and its text), as the page reads it back:
@@ -36,6 +34,15 @@ const RECORD_COVERAGE = `(() => {
     }
     return image;
   };
+  // Each caption's size in the layout, before the page fitted it: the first size that a later
+  // change of its style replaced.
+  const layoutSizes = window.firstScreenLayoutSizes = {};
+  new MutationObserver((records) => {
+    for (const { target, oldValue } of records) {
+      const size = /font-size: ([0-9.]+)px/.exec(oldValue ?? "");
+      if (size && target.id && !(target.id in layoutSizes)) layoutSizes[target.id] = Number(size[1]);
+    }
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ["style"], attributeOldValue: true });
 })();`;
 
 // Once the lesson waits for its first event: the stage as markup, with what the module set
@@ -53,7 +60,12 @@ const TAKE = `new Promise((done) => {
     const canvas = live.querySelector(".picture > canvas");
     stage.querySelector(".picture > canvas").replaceWith(document.createComment("gamen"));
     const fitted = {};
-    for (const element of live.querySelectorAll(".button, .label")) fitted[element.id] = parseFloat(element.style.fontSize);
+    // Each caption's fitted size and its size in the layout, which a test fits again in each
+    // engine.
+    for (const element of live.querySelectorAll(".button, .label")) {
+      const size = parseFloat(element.style.fontSize);
+      fitted[element.id] = [size, window.firstScreenLayoutSizes[element.id] ?? size];
+    }
     done(JSON.stringify({
       rootStyle: document.documentElement.getAttribute("style"),
       stage: stage.outerHTML,
@@ -63,7 +75,7 @@ const TAKE = `new Promise((done) => {
       coverage: window.firstScreenCoverage,
     }));
   };
-  const check = () => document.body.dataset.state === "running" ? requestAnimationFrame(() => setTimeout(taken)) : setTimeout(check, 10);
+  const check = () => document.body?.dataset.state === "running" ? requestAnimationFrame(() => setTimeout(taken)) : setTimeout(check, 10);
   check();
 })`;
 
@@ -97,11 +109,14 @@ const browser = spawn(executablePath, args, { stdio: ["ignore", "ignore", "ignor
 const send = protocol(browser.stdio[3], browser.stdio[4]);
 try {
   const screens = {};
-  for (const ratio of RATIOS) {
+  // The form's size in CSS pixels, as the module sets it: the stage is taken at scale 1, where
+  // gamen's pixels are exact at each ratio.
+  let form = null;
+  for (const ratio of [0, ...RATIOS]) {
     const { targetId } = await send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
     const inTab = (method, params) => send(method, params, sessionId);
-    await inTab("Emulation.setDeviceMetricsOverride", { width: FORM.width, height: FORM.height, deviceScaleFactor: ratio, mobile: false });
+    if (form) await inTab("Emulation.setDeviceMetricsOverride", { width: form.width, height: form.height, deviceScaleFactor: ratio, mobile: false });
     await inTab("Page.enable");
     await inTab("Page.addScriptToEvaluateOnNewDocument", { source: RECORD_COVERAGE });
     await inTab("Page.navigate", { url: pathToFileURL(resolve(pagePath)).href });
@@ -109,12 +124,14 @@ try {
     if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
     screens[ratio] = JSON.parse(result.value);
     await send("Target.closeTarget", { targetId });
+    form ??= { width: Number(new RegExp(`--form-width: (\\d+)px`).exec(screens[ratio].rootStyle)[1]),
+               height: Number(new RegExp(`--form-height: (\\d+)px`).exec(screens[ratio].rootStyle)[1]) };
   }
   // The markup and the fit are the same at every ratio; gamen's pixels and the labels' are not.
   const [one, two] = [screens[1], screens[2]];
   if (one.stage !== two.stage) throw new Error("the stage's markup differs between pixel ratios 1 and 2");
   process.stdout.write(JSON.stringify({
-    rootStyle: one.rootStyle, stage: one.stage, fitted: one.fitted,
+    form, rootStyle: one.rootStyle, stage: one.stage, fitted: one.fitted,
     gamen: { 1: one.gamen, 2: two.gamen },
     coverage: { ...one.coverage, ...two.coverage },
   }) + "\n");

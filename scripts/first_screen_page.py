@@ -28,19 +28,38 @@ def coverage_table(coverage):
     return {"labels": labels, "alpha": base64.b64encode(zlib.compress(bytes(data), 9)).decode("ascii")}
 
 
-def with_first_screen(page, screen, form):
+def styles_as_rules(stage):
+    """The markup's style attributes as rules of a style sheet: the page's policy allows no
+    style attribute in markup (the module sets its styles through the DOM). Each rule outranks
+    every rule of the page's own sheet, as the attribute did."""
+    rules = []
+
+    def rule(match):
+        rules.append(f'#stage#stage [data-s="{len(rules)}"] {{ {markup.unescape(match.group(1))} }}')
+        return f' data-s="{len(rules) - 1}"'
+    # The stage's own place is the first screen's script's to set, then the module's.
+    stage = re.sub(r'^(<div id="stage")[^>]*>', r"\1>", stage, count=1)
+    return re.sub(r' style="([^"]*)"', rule, stage), "\n".join(rules)
+
+
+def with_first_screen(page, screen):
     font = FONT_FACE.search(page)
     if not font:
         raise SystemExit("first_screen_page: the page's @font-face is not where it was expected")
     page = page.replace(font.group(0), "", 1)
     boot = BOOT.read_text(encoding="utf-8")
     boot = boot.replace('"/*@FONT@*/"', json.dumps(font.group(1)), 1)
-    boot = boot.replace("/*@FORM@*/ { width: 1023, height: 618 }", json.dumps(form), 1)
+    boot = boot.replace("/*@FORM@*/ { width: 1023, height: 618 }", json.dumps(screen["form"]), 1)
     page = page.replace("</head>", f"<script>\n{boot}</script>\n</head>", 1)
-    page = page.replace('<html lang="ja">', f'<html lang="ja" style="{markup.escape(screen["rootStyle"])}">', 1)
     one, two = screen["gamen"]["1"], screen["gamen"]["2"]
-    picture = f'<img alt="" style="{PICTURE_STYLE}" src="{one}" srcset="{one} 1x, {two} 2x">'
-    stage = screen["stage"].replace("<!--gamen-->", picture, 1)
+    # By the screen's pixel ratio in a media query: Chromium took the 2× picture of a srcset of
+    # two data: URLs at ratio 1.
+    picture = (f'<picture style="{PICTURE_STYLE}"><source media="(min-resolution: 1.5dppx)" srcset="{two}">'
+               f'<img alt="" style="{PICTURE_STYLE}" src="{one}"></picture>')
+    stage, rules = styles_as_rules(screen["stage"].replace("<!--gamen-->", picture, 1))
+    # The form's properties as the module sets them on the root.
+    rules = f":root {{ {screen['rootStyle']} }}\n{rules}"
+    page = page.replace("</head>", f"<style>\n{rules}\n</style>\n</head>", 1)
     facts = json.dumps({"fitted": screen["fitted"], "coverage": coverage_table(screen["coverage"])}, separators=(",", ":"))
     stage += ("\n<script>parkToStationFirstScreen.place();</script>\n"
               f'<script type="application/json" id="first-screen-facts">{facts}</script>')
@@ -52,7 +71,7 @@ def with_first_screen(page, screen, form):
 def main():
     page, screen, out = sys.argv[1:4]
     result = with_first_screen(pathlib.Path(page).read_text(encoding="utf-8"),
-                               json.loads(pathlib.Path(screen).read_text(encoding="utf-8")), {"width": 1023, "height": 618})
+                               json.loads(pathlib.Path(screen).read_text(encoding="utf-8")))
     pathlib.Path(out).write_text(result, encoding="utf-8")
 
 

@@ -22,6 +22,7 @@ from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
+from first_screen_page import with_first_screen
 from site_worker import write_worker
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -275,6 +276,16 @@ def write_site(html, facts, site):
     write_worker(site)
 
 
+def first_screen(html, node, chromium, out):
+    """The page with its first screen in it, taken from the same page built without one."""
+    plain = out.with_name(out.stem + "-plain.html")
+    plain.write_text(with_policy(html), encoding="utf-8")
+    screen = subprocess.run([node, str(ROOT / "scripts/first_screen.mjs"), str(plain), chromium],
+                            check=True, capture_output=True, text=True).stdout
+    plain.unlink()
+    return with_first_screen(html, json.loads(screen))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--script", required=True)
@@ -283,6 +294,7 @@ def main():
     parser.add_argument("--site", help="folder of the installable site")
     parser.add_argument("--facts", required=True, help="the layout's facts (layout_facts' output)")
     parser.add_argument("--node", default="node", help="node, to read the desktop's look from its script")
+    parser.add_argument("--chromium", help="Chromium, to take the first screen from the page as the module builds it")
     args = parser.parse_args()
 
     lesson_js = pathlib.Path(args.script).read_text(encoding="utf-8")
@@ -303,6 +315,8 @@ def main():
                        ("@DESKTOP_LOOK@", desktop_look_css(facts, args.node)),
                        ("@PAGE_JS@", page_js), ("@WASM@", wasm), ("@LESSON_JS@", lesson_js)]:
         html = html.replace(key, value, 1)
+    if args.chromium:
+        html = first_screen(html, args.node, args.chromium, pathlib.Path(args.out))
     pathlib.Path(args.out).write_text(with_policy(html), encoding="utf-8")
     if args.site:
         write_site(html, facts, pathlib.Path(args.site))

@@ -4,7 +4,7 @@
 // `scale` is the device pixel ratio. Every tab offers:
 //   goto(url), evaluate(source, ...args) — source is a function's text, run in the page —
 //   click(selector), rightClick(selector), press(key) with key "ArrowRight", "ArrowLeft" or
-//   "Shift+ArrowLeft",
+//   "Shift+ArrowLeft", screenshot() (the viewport as a PNG in a Buffer),
 //   close().
 import { execFileSync } from "node:child_process";
 
@@ -51,6 +51,7 @@ async function openChromium({ scale = 1, width = 1023, height = 618 } = {}) {
     click: (selector) => page.click(selector),
     rightClick: (selector) => page.click(selector, { button: "right" }),
     press: (key) => page.keyboard.press(key),
+    screenshot: () => page.screenshot(),
     close: () => browser.close(),
   };
 }
@@ -105,6 +106,7 @@ async function openFirefox({ scale = 1, width = 1023, height = 618 } = {}) {
       await page.keyboard.press(name);
       if (modifier) await page.keyboard.up(modifier);
     },
+    screenshot: async () => Buffer.from(await page.screenshot()),
     close: () => browser.close(),
   };
 }
@@ -134,6 +136,7 @@ async function openWebKitTab({ scale = 1, width = 1023, height = 618 } = {}) {
       for (const name of names.slice(0, -1).reverse()) actions = actions.keyUp(KEYS[name]);
       await actions.perform();
     },
+    screenshot: async () => Buffer.from(await driver.takeScreenshot(), "base64"),
     close: () => browser.close(),
   };
 }

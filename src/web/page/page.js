@@ -72,6 +72,29 @@ function backgroundTimer(onTime) {
   }
 }
 
+// The first screen that the page was built with (first_screen.js shows it before any script of
+// the lesson runs): the captions' sizes as the browser fits them, and the coverage of gamen's
+// labels at pixel ratios 1 and 2, deflated. None in a page built without one.
+const FIRST_SCREEN = (() => {
+  const facts = document.getElementById("first-screen-facts");
+  return facts ? JSON.parse(facts.textContent) : null;
+})();
+
+// The labels' coverage that came with the page, by the key textCoverage keeps them under.
+async function builtCoverage() {
+  const table = new Map();
+  if (!FIRST_SCREEN || typeof DecompressionStream !== "function") return table;
+  const deflated = webAssemblyBytes(FIRST_SCREEN.coverage.alpha);
+  const stream = new Blob([deflated]).stream().pipeThrough(new DecompressionStream("deflate"));
+  const alpha = new Uint8Array(await new Response(stream).arrayBuffer());
+  let at = 0;
+  for (const [key, width, height] of FIRST_SCREEN.coverage.labels) {
+    table.set(key, { width, height, data: alpha.subarray(at, at + width * height) });
+    at += width * height;
+  }
+  return table;
+}
+
 const page = {
   stage: document.getElementById("stage"),
   elements: new Map(),   // layout name -> element placed on the stage
@@ -239,7 +262,10 @@ const page = {
       this.boxesInGamen.add(c.name);
       this.keepTabStop(outer);
     }
-    if (kind === "button" || kind === "label") this.captionsToFit.push({ element: outer, width: kind === "label" ? c.width : null });
+    // The page came with the sizes its captions fit at: the stage is not laid out to find them.
+    const fitted = FIRST_SCREEN?.fitted[c.name];
+    if (fitted) outer.style.fontSize = `${fitted[0]}px`;
+    else if (kind === "button" || kind === "label") this.captionsToFit.push({ element: outer, width: kind === "label" ? c.width : null });
     this.elements.set(c.name, outer);
     this.inputs.set(c.name, input || outer);
   },
@@ -711,7 +737,7 @@ const page = {
   // The same labels are printed at every reset: each is rasterised once per size.
   textCoverage(text, pixelSize, condense) {
     const key = `${pixelSize} ${condense} ${text}`;
-    let coverage = this.coverageCache.get(key);
+    let coverage = this.coverageCache.get(key) ?? this.builtCoverage?.get(key);
     if (!coverage) {
       coverage = this.rasteriseText(text, pixelSize, condense);
       this.coverageCache.set(key, coverage);
@@ -932,12 +958,20 @@ const page = {
   compileModule(wasmBase64) {
     const fontReady = document.fonts.load(`16px ${FONT}`, "０").catch(() => {});
     const module = Promise.resolve().then(() => WebAssembly.compile(webAssemblyBytes(wasmBase64)));
-    this.compiled = Promise.all([module, fontReady]).then(([module]) => module);
+    const coverage = builtCoverage().then((table) => { this.builtCoverage = table; }, () => {});
+    this.compiled = Promise.all([module, fontReady, coverage]).then(([module]) => module);
   },
   // Each start of the module has its number: what an older one asked for (its instance, its
   // failure) comes too late and is dropped.
   generation: 0,
   start() {
+    // While the first screen is in sight, the module builds its stage aside and puts it in
+    // its place once it is drawn (see loaded).
+    const firstScreen = globalThis.parkToStationFirstScreen;
+    if (firstScreen && !firstScreen.taken && this.stage.isConnected) {
+      this.stage = document.createElement("div");
+      this.stage.id = "stage";
+    }
     ++this.starts;
     const generation = ++this.generation;
     const current = () => generation === this.generation;
@@ -1021,6 +1055,13 @@ const page = {
   },
   loaded() {
     this.fitCaptions();
+    // The module's stage takes the first screen's place, the same pixels; the clicks given
+    // on the first screen go to its controls.
+    let clicks = [];
+    if (!this.stage.isConnected) {
+      document.getElementById("stage").replaceWith(this.stage);
+      clicks = globalThis.parkToStationFirstScreen?.takeOver() ?? [];
+    }
     // Check boxes' captions take a finger's square once they are fitted: the fit measures
     // the caption's own box.
     for (const caption of this.stage.querySelectorAll(":scope > label.label")) caption.classList.add("finger");
@@ -1032,6 +1073,7 @@ const page = {
     this.worksheetBuilt = true;
     document.body.dataset.state = "running";
     window.lessonReadyAt = performance.now();
+    for (const id of clicks) document.getElementById(id)?.click();
   },
   ended() {
     this.present();
