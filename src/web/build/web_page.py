@@ -24,10 +24,13 @@ from fontTools.ttLib import TTFont
 
 from site_worker import write_worker
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+BUILD = pathlib.Path(__file__).resolve().parent
+ROOT = BUILD.parent.parent.parent
 PAGE = ROOT / "src/web/page"
+# The page's script: its modules from this entry, bundled into one inline script.
+PAGE_ENTRY = PAGE / "page.js"
 # The site's own script: the worker's registration and the notice of a new version.
-SITE_SCRIPT = PAGE / "offline.js"
+SITE_SCRIPT = ROOT / "src/web/site/offline.js"
 FONT = pathlib.Path("/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf")
 # Only its advance widths are read: the desktop's gothic, drawn on the original font's metrics.
 MODEL_FONT = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
@@ -40,7 +43,6 @@ TOUCH_ICON_SIZE = 180
 # files left the notices of new ones in a fallback font), printable ASCII, the full-width forms
 # of ASCII (what a Japanese input method types into a box: digits, signs, letters) and the
 # ideographic blank and the middle dot of the captions.
-PAGE_SCRIPTS = [PAGE / "page.js", PAGE / "graph_picture.js", PAGE / "desktop_look.js"]
 TEXT_SOURCES = sorted(path for room in ("src/core", "src/web") for path in (ROOT / room).rglob("*")
                       if path.suffix in (".cpp", ".h", ".html", ".js"))
 
@@ -122,23 +124,26 @@ def font_subset(extra=""):
     return out.getvalue()
 
 
-# Evaluates desktop_look.js, the one place that draws the desktop's edges, and prints each
-# picture's pixels: the check box clear and ticked, the speed box, and each text box at its
-# size in the layout.
-DESKTOP_LOOK_PIXELS = """
-const vm = require("vm");
-const [, script, sizes] = process.argv;
-const context = vm.createContext({ page: {} });
-const look = vm.runInContext(require("fs").readFileSync(script, "utf8") +
-    ";({ CHECK_BOX, COMBO_BOX, COMBO_FIELD_WIDTH, textBoxRows, pixelsOf })", context);
-const textBoxes = Object.entries(JSON.parse(sizes)).map(([name, [width, height]]) =>
-    [name, look.pixelsOf(look.textBoxRows(width, height))]);
-console.log(JSON.stringify({
-  checkBoxClear: look.pixelsOf(look.CHECK_BOX.clear), checkBoxTicked: look.pixelsOf(look.CHECK_BOX.ticked),
-  comboBox: look.pixelsOf(look.COMBO_BOX), comboFieldWidth: look.COMBO_FIELD_WIDTH,
-  textBoxes: Object.fromEntries(textBoxes),
-}));
-"""
+def run_node(node, script, *args):
+    """A build step of the page's own in node, which reads its modules as they are."""
+    done = subprocess.run([node, str(BUILD / script), *args], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise SystemExit(f"web_page.py: {script} failed:\n{done.stderr.strip()}")
+    return done.stdout
+
+
+def page_script(facts, node):
+    """The page's modules bundled into one script, with the core's facts put in."""
+    script = run_node(node, "bundle.mjs", str(PAGE_ENTRY))
+    placeholder = "/*@FACTS@*/ null"
+    if script.count(placeholder) != 1:
+        raise SystemExit("web_page.py: the page's script must hold the facts' place once")
+    return script.replace(placeholder, json.dumps(page_facts(facts), ensure_ascii=False), 1)
+
+
+def page_facts(facts):
+    """What of the facts the page's script reads (the manifest's and the styles' stay here)."""
+    return {key: facts[key] for key in ("gamen", "lineBreaks", "menu", "worksheets")}
 
 
 def png_data_url(cells):
@@ -160,9 +165,7 @@ def png_data_url(cells):
 def desktop_look_css(facts, node):
     """The desktop's edges as pictures in the page's styles: painting them in the browser at
     start took a slow device a tenth of a second."""
-    out = subprocess.run([node, "-e", DESKTOP_LOOK_PIXELS, str(PAGE / "desktop_look.js"), json.dumps(facts["textBoxes"])],
-                         check=True, capture_output=True, text=True).stdout
-    look = json.loads(out)
+    look = json.loads(run_node(node, "desktop_look_pixels.mjs", json.dumps(facts["textBoxes"])))
     rules = [":root {",
              f"  --check-box-clear: {png_data_url(look['checkBoxClear'])};",
              f"  --check-box-ticked: {png_data_url(look['checkBoxTicked'])};",
@@ -282,14 +285,13 @@ def main():
     lesson_js = pathlib.Path(args.script).read_text(encoding="utf-8")
     # Inside an inline <script>, "</script" would end it.
     lesson_js = re.sub(r"</(script)", r"<\\/\1", lesson_js, flags=re.IGNORECASE)
-    page_js = "\n".join(script.read_text(encoding="utf-8") for script in PAGE_SCRIPTS)
     licence = LICENCE.read_text(encoding="utf-8").replace("--", "- -")
     facts = json.loads(pathlib.Path(args.facts).read_text(encoding="utf-8"))
-    # The worksheet and its key, as the core lays them out, for the page's print; their
-    # characters go into the font too.
-    worksheets = json.dumps(facts["worksheets"], ensure_ascii=False)
-    page_js = page_js.replace("/*@WORKSHEETS@*/ null", worksheets, 1)
-    font = base64.b64encode(font_subset(worksheets)).decode("ascii")
+    # The facts hold the worksheet and its key, as the core lays them out, for the page's
+    # print; their characters go into the font too.
+    page_js = page_script(facts, args.node)
+    page_js = re.sub(r"</(script)", r"<\\/\1", page_js, flags=re.IGNORECASE)
+    font = base64.b64encode(font_subset(json.dumps(facts["worksheets"], ensure_ascii=False))).decode("ascii")
     wasm = base64.b64encode(pathlib.Path(args.wasm).read_bytes()).decode("ascii")
 
     html = (PAGE / "page.html").read_text(encoding="utf-8")
