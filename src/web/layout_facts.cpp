@@ -1,12 +1,13 @@
 // Prints, as JSON, what the page is put together with from the core: the lesson's name from
 // the window's heading and the form's colour for the installable site's manifest, the text
 // boxes' sizes in form pixels for their edges' pictures, gamen's size, the line breaks that a
-// single-line box drops, the graph menu's labels, and the worksheet and its answer key as the
-// core lays them out. Run with node at build time.
+// single-line box drops, the graph menu's labels, the worksheet and its answer key as the core
+// lays them out, and every text the module can show, for the font. Run with node at build time.
 #include "core/form/graph_menu.h"
 #include "core/form/layout.h"
 #include "core/seam/conversions.h"
 #include "core/sheet/worksheet.h"
+#include "core/texts/shown_texts.h"
 
 #include <cstdio>
 #include <string>
@@ -32,18 +33,20 @@ std::string utf8(std::u16string_view text) {
     return out;
 }
 
-// A JSON string: quotes, backslashes and control characters escaped.
+// A JSON string: quotes, backslashes and control characters (a notice's line break) escaped.
 std::string json(std::u16string_view text) {
     std::string out = "\"";
     for (const char c : utf8(text)) {
-        if (static_cast<unsigned char>(c) < 0x20) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
             out += escaped;
-            continue;
+        } else {
+            out += c;
         }
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
     }
     return out + "\"";
 }
@@ -95,6 +98,12 @@ int main() {
     printPage(lesson::sheet::page(false));
     std::printf(", \"key\": ");
     printPage(lesson::sheet::page(true));
-    std::printf("}}\n");
+    std::printf("}, \"texts\": [");
+    separator = "";
+    for (const std::u16string& text : lesson::everyShownText()) {
+        std::printf("%s%s", separator, json(text).c_str());
+        separator = ", ";
+    }
+    std::printf("]}\n");
     return 0;
 }

@@ -220,8 +220,7 @@ void WebWindow::exec() {
     const auto prepared = readFragment(fragment);
     std::free(fragment);
     if (const auto* refused = std::get_if<OptionRefusal>(&prepared)) {
-        const std::u16string notice =
-            u"リンクの設定を使えませんでした。" + japaneseMessage(*refused, OptionSpelling::Link) + u"設定なしで始めます。";
+        const std::u16string notice = linkRefusalNotice(*refused);
         pts_show_notice(notice.data(), bytes(notice));
     } else {
         lesson_.prepare(std::get<StartOptions>(prepared));

@@ -1,4 +1,4 @@
-// The worksheet and its answer key as Firefox prints them (Chromium's print is in page_test):
+// The worksheet and its answer key as Firefox prints them (Chromium's print is in worksheet_test):
 // one A4 page each, the texts and the key's values where pdftotext reads them.
 // Usage: node print_test.mjs build/web/park-to-station.html
 import { test } from "node:test";

@@ -12,7 +12,8 @@ printf '\0asm\1\0\0\0' >"$scratch/lesson.wasm"  # an empty module
 echo '{"heading": "１次関数の利用", "subheading": "公園から駅へ", "formColour": "#008000", "textBoxes": {"Text1": [73, 33]},
   "gamen": {"width": 801, "height": 481}, "lineBreaks": "\n\r", "menu": {"copy": "コピー", "save": "保存", "link": "リンク", "print": "印刷", "printAnswers": "解答"},
   "worksheets": {"sheet": {"title": "ワークシート", "graph": [150, 900, 880, 528], "texts": [[150, 150, 700, 110, "問題", 40, true, "left"]], "rules": [[150, 150, 1950, 150, 3, 0]]},
-                 "key": {"title": "解答つきワークシート", "graph": [150, 900, 880, 528], "texts": [], "rules": []}}}' >"$scratch/facts.json"
+                 "key": {"title": "解答つきワークシート", "graph": [150, 900, 880, 528], "texts": [], "rules": []}},
+  "texts": ["初期画面", "グラフの実行が終わりました"]}' >"$scratch/facts.json"
 
 build_twice() {
   local build

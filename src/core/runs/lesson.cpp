@@ -13,17 +13,17 @@ namespace lesson {
 
 namespace {
 
-std::u16string tooDeepNotice() {
-    std::u16string limit;
-    for (char digit : std::to_string(Lesson::kMaxNestedRuns)) limit += static_cast<char16_t>(digit);
-    return u"実行ボタンの押し重ねが上限（" + limit + u" 段）に達しました。" +
-           u"今の実行が進んで終わるまで、実行ボタンは働きません。";
-}
-
 constexpr std::int16_t pageUpKeyCode = 0x21;
 constexpr std::int16_t pageDownKeyCode = 0x22;
 
 }  // namespace
+
+std::u16string Lesson::nestingLimitNotice() {
+    std::u16string limit;
+    for (char digit : std::to_string(kMaxNestedRuns)) limit += static_cast<char16_t>(digit);
+    return u"実行ボタンの押し重ねが上限（" + limit + u" 段）に達しました。" +
+           u"今の実行が進んで終わるまで、実行ボタンは働きません。";
+}
 
 void Lesson::load() {
     window_.setText(TextBox::Text1, u"0");
@@ -34,7 +34,7 @@ void Lesson::run(const Scenario& scenario) {
     // A click still queued behind `end` in the same pump must not start drawing again.
     if (ended_) return;
     if (nestedRuns_ >= kMaxNestedRuns) {
-        if (!toldTooDeep_) window_.notify(tooDeepNotice());
+        if (!toldTooDeep_) window_.notify(nestingLimitNotice());
         toldTooDeep_ = true;
         return;
     }

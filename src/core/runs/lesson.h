@@ -45,6 +45,8 @@ public:
     // during waits would overflow it.
     void run(const Scenario& scenario);
     static constexpr int kMaxNestedRuns = 400;
+    // What the window is told when a click meets that limit.
+    static std::u16string nestingLimitNotice();
     int nestedRuns() const { return nestedRuns_; }
     // The Clicks of tugihe "→" and modoru "←", and KeyDown (the arrow keys call them).
     void tugiheClick();

@@ -214,6 +214,10 @@ std::u16string japaneseMessage(const OptionRefusal& refusal, OptionSpelling spel
     return option + u" の「" + value + u"」は使えません。指定できるのは" + refusal.takesJapanese + u"です。";
 }
 
+std::u16string linkRefusalNotice(const OptionRefusal& refusal) {
+    return u"リンクの設定を使えませんでした。" + japaneseMessage(refusal, OptionSpelling::Link) + u"設定なしで始めます。";
+}
+
 std::optional<OptionRefusal> setStartOption(StartOptions& options, std::string_view name, std::string_view value) {
     if (name == speedOption.name) {
         const auto speed = wholeNumber(value, slowestSpeed);

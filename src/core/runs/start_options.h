@@ -56,6 +56,9 @@ struct OptionRefusal {
 enum class OptionSpelling { CommandLine, Link };  // --speed, or speed=
 std::string englishMessage(const OptionRefusal& refusal, OptionSpelling spelling);
 std::u16string japaneseMessage(const OptionRefusal& refusal, OptionSpelling spelling);
+// What a front end that reads its start from a link says of a refused one: why, and that the
+// lesson starts without it.
+std::u16string linkRefusalNotice(const OptionRefusal& refusal);
 // The refusal of an option given more than once (also of a front end's own, --worksheet).
 OptionRefusal givenTwice(std::string_view option);
 

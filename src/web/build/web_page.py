@@ -39,20 +39,21 @@ ICON = ROOT / "data/io.github.parktostation.ParkToStation.svg"
 # Home screens and installers take 192 and 512 pixels; iOS's home screen takes 180.
 ICON_SIZES = [192, 512]
 TOUCH_ICON_SIZE = 180
-# Every character written in the core, the web front end or the page (a hand-kept list of
-# files left the notices of new ones in a fallback font), printable ASCII, the full-width forms
-# of ASCII (what a Japanese input method types into a box: digits, signs, letters) and the
-# ideographic blank and the middle dot of the captions.
-TEXT_SOURCES = sorted(path for room in ("src/core", "src/web") for path in (ROOT / room).rglob("*")
-                      if path.suffix in (".cpp", ".h", ".html", ".js"))
 
 
-def characters(extra=""):
-    chars = {chr(c) for c in range(0x20, 0x7F)} | {c for c in extra if ord(c) > 0x7F}
+def characters(texts):
+    """The font's characters: every text the module can show (the core's list of them), the
+    page's own texts (its markup and scripts, the site's too), printable ASCII, the full-width forms of ASCII
+    (what a Japanese input method types into a box: digits, signs, letters) and the ideographic
+    blank and the middle dot of the captions."""
+    chars = {chr(c) for c in range(0x20, 0x7F)}
     chars |= {chr(c) for c in range(0xFF01, 0xFF5F)}
     chars |= set("\u3000・ー")
-    for source in TEXT_SOURCES:
-        chars |= {c for c in source.read_text(encoding="utf-8") if ord(c) > 0x7F}
+    for text in texts:
+        chars |= {c for c in text if ord(c) > 0x7F}
+    for source in sorted([*PAGE.iterdir(), SITE_SCRIPT]):
+        if source.suffix in (".html", ".js"):
+            chars |= {c for c in source.read_text(encoding="utf-8") if ord(c) > 0x7F}
     return "".join(sorted(chars))
 
 
@@ -93,8 +94,13 @@ def match_advances(font, model):
         hmtx[name] = (target, getattr(glyph, "xMin", 0))
 
 
-def font_subset(extra=""):
+def font_subset(texts):
     font = TTFont(FONT)
+    wanted = characters(texts)
+    # A character the font lacks would be drawn in whatever font the device has: say which.
+    missing = [c for c in wanted if ord(c) not in font.getBestCmap()]
+    if missing:
+        raise SystemExit(f"{FONT} has no glyph for: " + " ".join(f"{c} (U+{ord(c):04X})" for c in missing))
     options = subset.Options()
     options.flavor = "woff2"
     options.layout_features = ["kern", "vert"]
@@ -103,7 +109,7 @@ def font_subset(extra=""):
     options.hinting = False  # the outlines change below
     options.drop_tables += ["FFTM"]  # FontForge's time stamps
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text=characters(extra))
+    subsetter.populate(text=wanted)
     subsetter.subset(font)
     match_advances(font, TTFont(MODEL_FONT))
     # The desktop's gothic (IPAPGothic, on the original's metrics) has 0.88 em above the
@@ -287,11 +293,10 @@ def main():
     lesson_js = re.sub(r"</(script)", r"<\\/\1", lesson_js, flags=re.IGNORECASE)
     licence = LICENCE.read_text(encoding="utf-8").replace("--", "- -")
     facts = json.loads(pathlib.Path(args.facts).read_text(encoding="utf-8"))
-    # The facts hold the worksheet and its key, as the core lays them out, for the page's
-    # print; their characters go into the font too.
+    # The facts hold the worksheet and its key, as the core lays them out, for the page's print.
     page_js = page_script(facts, args.node)
     page_js = re.sub(r"</(script)", r"<\\/\1", page_js, flags=re.IGNORECASE)
-    font = base64.b64encode(font_subset(json.dumps(facts["worksheets"], ensure_ascii=False))).decode("ascii")
+    font = base64.b64encode(font_subset(facts["texts"])).decode("ascii")
     wasm = base64.b64encode(pathlib.Path(args.wasm).read_bytes()).decode("ascii")
 
     html = (PAGE / "page.html").read_text(encoding="utf-8")
