@@ -35,7 +35,7 @@ export class FullScreen {
     button.type = "button";
     button.id = "fullscreen";
     button.textContent = FULL_SCREEN;
-    button.addEventListener("click", () => this.toggle());
+    button.addEventListener("click", () => this.toggle(), { signal });
     this.page.stage.stage.appendChild(button);
     this.show();
     for (const type of ["fullscreenchange", "webkitfullscreenchange"])

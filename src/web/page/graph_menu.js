@@ -28,7 +28,9 @@ export class GraphMenu {
     ];
   }
 
-  build() {
+  // The menu, with the listeners of this start of the module (`signal` ends them).
+  build(signal) {
+    const options = { signal };
     const stage = this.page.stage.stage;
     const menu = document.createElement("div");
     menu.id = "graph-menu";
@@ -42,7 +44,7 @@ export class GraphMenu {
       item.addEventListener("click", () => {
         this.close();
         entry.run();
-      });
+      }, options);
       menu.appendChild(item);
     }
     menu.addEventListener("keydown", (event) => {
@@ -58,7 +60,7 @@ export class GraphMenu {
       } else if (event.key === "Escape" || event.key === "Tab") {
         this.close();
       }
-    });
+    }, options);
     stage.appendChild(menu);
     const gamen = this.page.stage.elements.get("gamen");
     gamen.addEventListener("contextmenu", (event) => {
@@ -71,9 +73,9 @@ export class GraphMenu {
       const x = keyboard ? gamen.offsetLeft + 8 : (event.clientX - stageBox.left) / scale;
       const y = keyboard ? gamen.offsetTop + 8 : (event.clientY - stageBox.top) / scale;
       this.open(x, y);
-    });
+    }, options);
     this.menu = menu;
-    this.watchLongPress(gamen);
+    this.watchLongPress(gamen, options);
   }
 
   // Whether `target` is in the menu, once there is one.
@@ -106,7 +108,7 @@ export class GraphMenu {
 
   // A long press on gamen opens its menu, as a right-click does: touch screens give no
   // right-click, and iPads no context menu event either.
-  watchLongPress(gamen) {
+  watchLongPress(gamen, options) {
     gamen.style.webkitTouchCallout = "none";
     let timer = null, start = null;
     const cancel = () => { clearTimeout(timer); timer = null; };
@@ -118,11 +120,11 @@ export class GraphMenu {
         timer = null;
         this.openAt(start[0], start[1]);
       }, LONG_PRESS_MS);
-    });
+    }, options);
     gamen.addEventListener("pointermove", (event) => {
       if (timer !== null && Math.hypot(event.clientX - start[0], event.clientY - start[1]) > 10) cancel();
-    });
-    for (const type of ["pointerup", "pointercancel", "pointerleave"]) gamen.addEventListener(type, cancel);
+    }, options);
+    for (const type of ["pointerup", "pointercancel", "pointerleave"]) gamen.addEventListener(type, cancel, options);
   }
 
   // The link of the scene, on the clipboard; the notice shows it too, to copy by hand where

@@ -11,6 +11,7 @@ export class SpeedBox {
   // Built into `outer` for the stage, from the layout's row `c`.
   constructor(stage, outer, c) {
     this.stage = stage;
+    const options = { signal: stage.signal };
     const field = document.createElement("input");
     field.type = "text";
     field.value = c.caption;
@@ -34,9 +35,9 @@ export class SpeedBox {
     this.name = c.name;
     this.field = field;
     this.list = list;
-    arrow.addEventListener("click", () => this.showList(list.hidden));
+    arrow.addEventListener("click", () => this.showList(list.hidden), options);
     // A tap beside the narrow field, in the square around it that a finger needs, is one on it.
-    outer.addEventListener("click", (event) => { if (event.target === outer) this.field.focus(); });
+    outer.addEventListener("click", (event) => { if (event.target === outer) this.field.focus(); }, options);
     // On the box, not the field: writeValue() may put a fresh field in its place. As the
     // desktop's list: Alt+Down or F4 opens and closes it, Up and Down move in it, Enter picks,
     // Escape closes.
@@ -56,7 +57,7 @@ export class SpeedBox {
         if (chosen) this.stage.writeValue(this.name, chosen.textContent);
         this.showList(false);
       }
-    });
+    }, options);
     // A pasted line break is dropped, as on the desktop: "3\r0" reads 30. Browsers would
     // paste a blank in its place (Val then reads 3), so the paste is the page's own.
     const breaks = lineBreaks();
@@ -67,14 +68,14 @@ export class SpeedBox {
       event.preventDefault();
       field.setRangeText(pasted.replace(breaks, ""), field.selectionStart, field.selectionEnd, "end");
       field.dispatchEvent(new Event("input", { bubbles: true }));
-    });
+    }, options);
     outer.addEventListener("input", () => {
       const field = this.field;
       if (field.value.search(breaks) < 0) return;
       const caret = field.value.slice(0, field.selectionStart ?? field.value.length).replace(breaks, "").length;
       field.value = field.value.replace(breaks, "");
       field.setSelectionRange(caret, caret);
-    });
+    }, options);
   }
 
   // Whether `target` is in the box (its field, arrow or list).
@@ -107,13 +108,14 @@ export class SpeedBox {
     // A pick by touch leaves the focus where it was: on the field, the on-screen keyboard
     // would come up after every pick.
     let pointer = "";
-    option.addEventListener("pointerdown", (event) => { pointer = event.pointerType; });
+    const options = { signal: this.stage.signal };
+    option.addEventListener("pointerdown", (event) => { pointer = event.pointerType; }, options);
     option.addEventListener("click", () => {
       this.stage.writeValue(this.name, text);
       this.showList(false);
       if (pointer !== "touch" && pointer !== "pen") this.field.focus();
       pointer = "";
-    });
+    }, options);
     this.list.appendChild(option);
   }
 }

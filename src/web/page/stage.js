@@ -13,9 +13,11 @@ export function cssColour(bgr) {
 }
 
 export class Stage {
-  // `post` queues an event for the module.
-  constructor(post) {
+  // `post` queues an event for the module; `signal` ends the controls' listeners, so that
+  // an earlier start's controls hold nothing of it.
+  constructor(post, signal) {
     this.post = post;
+    this.signal = signal;
     // The stage is built afresh for each start: an earlier start's controls go.
     this.stage = document.getElementById("stage");
     this.stage.replaceChildren();
@@ -84,7 +86,7 @@ export class Stage {
         outer = input = document.createElement("button");
         input.type = "button";
         input.textContent = c.caption;
-        input.addEventListener("click", () => this.post({ kind: "click", control: c.name }));
+        input.addEventListener("click", () => this.post({ kind: "click", control: c.name }), { signal: this.signal });
         break;
       case "frame": {
         // Its buttons lie beside it in the page (see place), so it groups nothing: its caption

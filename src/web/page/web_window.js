@@ -36,7 +36,7 @@ export class WebWindow {
       present: () => this.presenter.present(),
       isClickable: (name) => this.stage.isEnabled(name),
     });
-    this.stage = new Stage((event) => this.pump.post(event));
+    this.stage = new Stage((event) => this.pump.post(event), this.listening.signal);
     this.presenter = new Presenter(this.stage, () => this.pump.requestFrame());
     this.notices = new Notices();
     this.menu = new GraphMenu(this);
@@ -74,7 +74,7 @@ export class WebWindow {
   loaded() {
     this.stage.fitCaptions();
     this.pump.presentNow();
-    this.menu.build();
+    this.menu.build(this.listening.signal);
     this.fullScreen.build(this.listening.signal);
     this.worksheet.build(this.listening.signal);
     document.body.dataset.state = "running";
