@@ -1,9 +1,11 @@
-// Prints, as JSON, what the page is put together with from the layout: the lesson's name from
+// Prints, as JSON, what the page is put together with from the core: the lesson's name from
 // the window's heading and the form's colour for the installable site's manifest, the text
-// boxes' sizes in form pixels for their edges' pictures, and the worksheet and its answer key
-// as the core lays them out, and every text the module can show, for the font. Run with node at
-// build time.
+// boxes' sizes in form pixels for their edges' pictures, gamen's size, the line breaks that a
+// single-line box drops, the graph menu's labels, the worksheet and its answer key as the core
+// lays them out, and every text the module can show, for the font. Run with node at build time.
+#include "core/form/graph_menu.h"
 #include "core/form/layout.h"
+#include "core/seam/conversions.h"
 #include "core/sheet/worksheet.h"
 #include "core/texts/shown_texts.h"
 
@@ -83,7 +85,16 @@ int main() {
         std::printf("%s\"%s\": [%d, %d]", separator, c.name, pixels(c.width), pixels(c.height));
         separator = ", ";
     }
-    std::printf("}, \"worksheets\": {\"sheet\": ");
+    const Control& gamen = control("gamen");
+    std::printf("}, \"gamen\": {\"width\": %d, \"height\": %d}", pixels(gamen.width), pixels(gamen.height));
+    std::printf(", \"lineBreaks\": %s", json(lesson::lineBreaks).c_str());
+    {
+        namespace menu = graph_menu;
+        std::printf(", \"menu\": {\"copy\": %s, \"save\": %s, \"link\": %s, \"print\": %s, \"printAnswers\": %s}",
+                    json(menu::copy).c_str(), json(menu::save).c_str(), json(menu::sceneLink).c_str(),
+                    json(menu::print).c_str(), json(menu::printAnswers).c_str());
+    }
+    std::printf(", \"worksheets\": {\"sheet\": ");
     printPage(lesson::sheet::page(false));
     std::printf(", \"key\": ");
     printPage(lesson::sheet::page(true));

@@ -8,7 +8,7 @@ namespace lesson::web {
 
 namespace {
 
-// The page's side of the pump (page.js): how many events wait, taking the first, and a sleep
+// The page's side of the pump (page/web_window.js, page/pump.js): how many events wait, taking the first, and a sleep
 // that the page ends early when it queues an event. The sleep unwinds the module's stack
 // through Asyncify and gives the browser its turn: it paints, and its listeners queue.
 EM_JS(int, pts_queued_events, (), { return Module.page.queuedEvents(); });

@@ -13,7 +13,7 @@ namespace lesson::web {
 
 namespace {
 
-// The page's side of the window (page.js). Names are the layout's; texts pass as UTF-16 with
+// The page's side of the window (page/web_window.js). Names are the layout's; texts pass as UTF-16 with
 // their length in bytes, so that a text need not end in a null.
 EM_JS(void, pts_set_form, (int width, int height, int backColor), {
     Module.page.setForm(width, height, backColor >>> 0);
@@ -51,7 +51,7 @@ EM_JS(void, pts_add_line, (const char* name, int colour, int width, double x1, d
     Module.page.addLine(UTF8ToString(name), colour >>> 0, width, x1, y1, x2, y2);
 });
 EM_JS(void, pts_add_combo_item, (const char16_t* text), { Module.page.addComboItem(UTF16ToString(text)); });
-EM_JS(void, pts_set_title, (const char16_t* text), { document.title = UTF16ToString(text); });
+EM_JS(void, pts_set_title, (const char16_t* text), { Module.page.setTitle(UTF16ToString(text)); });
 EM_JS(void, pts_set_text, (const char* name, const char16_t* text, int bytes), {
     Module.page.setText(UTF8ToString(name), UTF16ToString(text, bytes));
 });
@@ -113,7 +113,7 @@ EM_JS(std::uint8_t*, pts_text_coverage,
 EM_JS(void, pts_loaded, (), { Module.page.loaded(); });
 // The link's fragment without its '#', as the address bar holds it (percent-encoded).
 EM_JS(char*, pts_link_fragment, (), {
-    const fragment = location.hash.replace(/^#/, "");
+    const fragment = Module.page.linkFragment();
     const size = lengthBytesUTF8(fragment) + 1;
     const buffer = _malloc(size);
     stringToUTF8(fragment, buffer, size);

@@ -16,7 +16,9 @@ def main():
     page_path, facts_path = sys.argv[1:3]
     page = open(page_path, encoding="utf-8").read()
     facts = json.load(open(facts_path, encoding="utf-8"))
-    font_data = re.search(r"url\(data:font/woff2;base64,([A-Za-z0-9+/=]+)\)", page)
+    # As a data: URL in the styles, or as base64 text handed to the browser by the page's head
+    # script; WOFF2 begins "wOF2", "d09GMg" in base64.
+    font_data = re.search(r"(d09GMg[A-Za-z0-9+/]+=*)", page)
     if not font_data:
         sys.exit("no font in the page")
     cmap = TTFont(io.BytesIO(base64.b64decode(font_data.group(1)))).getBestCmap()

@@ -2,7 +2,7 @@
 # The page and the installable site are put together reproducibly: two builds of the same
 # sources a second apart (the font's time stamps count seconds) give the same bytes, with
 # SOURCE_DATE_EPOCH and without.
-# Usage: reproducible_page.sh <scripts/web_page.py>
+# Usage: reproducible_page.sh <src/web/build/web_page.py>
 set -euo pipefail
 web_page=$1
 scratch=$(mktemp -d)
@@ -10,6 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 echo 'console.log("lesson");' >"$scratch/lesson.js"
 printf '\0asm\1\0\0\0' >"$scratch/lesson.wasm"  # an empty module
 echo '{"heading": "１次関数の利用", "subheading": "公園から駅へ", "formColour": "#008000", "textBoxes": {"Text1": [73, 33]},
+  "gamen": {"width": 801, "height": 481}, "lineBreaks": "\n\r", "menu": {"copy": "コピー", "save": "保存", "link": "リンク", "print": "印刷", "printAnswers": "解答"},
   "worksheets": {"sheet": {"title": "ワークシート", "graph": [150, 900, 880, 528], "texts": [[150, 150, 700, 110, "問題", 40, true, "left"]], "rules": [[150, 150, 1950, 150, 3, 0]]},
                  "key": {"title": "解答つきワークシート", "graph": [150, 900, 880, 528], "texts": [], "rules": []}},
   "texts": ["初期画面", "グラフの実行が終わりました"]}' >"$scratch/facts.json"

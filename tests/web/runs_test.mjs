@@ -131,16 +131,17 @@ describe("deep nesting", () => {
   // goes on working.
   test("2,600 nested clicks on 手動 Ａさん leave the lesson working", async () => {
     const page = await openLesson();
+    // Every notice shown, as the page writes it.
     await page.evaluate(() => {
-      Module.page.notices = [];
-      const notify = Module.page.notify;
-      Module.page.notify = function (text) { this.notices.push(text); notify.call(this, text); };
+      window.notices = [];
+      const notice = document.getElementById("notice");
+      new MutationObserver(() => window.notices.push(notice.textContent)).observe(notice, { childList: true, characterData: true, subtree: true });
       for (let i = 0; i < 2600; ++i) document.getElementById("a2").click();
     });
     await page.waitForFunction(() => Module.page.queuedEvents() === 0 && Module.page.sleeper);
     await waitForMinute(page, 0);
     assert.equal(await page.evaluate(() => document.body.dataset.state), "running");
-    const notices = await page.evaluate(() => Module.page.notices);
+    const notices = await page.evaluate(() => window.notices);
     assert.equal(notices.length, 1, "told once");
     assert.match(notices[0], /上限/);
     assert.ok(await page.isVisible("#notice"));

@@ -19,7 +19,7 @@ import { readPicturesIn, serveStatic } from "./page_helpers.mjs";
 
 const site = resolve(process.argv[2] ?? "build/web/site");
 // The build's own step that writes the worker for the files beside it.
-const WRITE_WORKER = fileURLToPath(new URL("../../scripts/site_worker.py", import.meta.url));
+const WRITE_WORKER = fileURLToPath(new URL("../../src/web/build/site_worker.py", import.meta.url));
 const work = mkdtempSync(join(tmpdir(), "pts-site-"));
 let browser;
 

@@ -128,10 +128,8 @@ char16_t keyCodeCharacter(std::int32_t keyCode) {
 std::u16string singleLine(std::u16string_view text) {
     std::u16string line;
     line.reserve(text.size());
-    for (char16_t c : text) {
-        const bool lineBreak = (c >= u'\n' && c <= u'\r') || c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
-        if (!lineBreak) line += c;
-    }
+    for (char16_t c : text)
+        if (lineBreaks.find(c) == std::u16string_view::npos) line += c;
     return line;
 }
 

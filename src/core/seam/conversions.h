@@ -20,8 +20,11 @@ std::u16string numberText16(std::int32_t value);  // the same, for controls and 
 // method read as their ASCII forms. Out-of-range magnitudes give +-infinity or 0.
 double val(std::u16string_view text);
 
-// The text as a single-line box holds it: line breaks (CR, LF, VT, FF, NEL, U+2028, U+2029)
-// dropped, so a pasted "3\r0" reads 30 in every front end.
+// The line breaks that a single-line box drops: LF, VT, FF, CR, NEL, U+2028 and U+2029.
+inline constexpr std::u16string_view lineBreaks = u"\n\v\f\r\u0085\u2028\u2029";
+
+// The text as a single-line box holds it: line breaks dropped, so a pasted "3\r0" reads 30
+// in every front end.
 std::u16string singleLine(std::u16string_view text);
 
 // The nearest 32-bit integer, halves to the even neighbour. Values beyond the 32-bit range

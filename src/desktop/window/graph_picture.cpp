@@ -1,5 +1,6 @@
 #include "desktop/window/graph_picture.h"
 
+#include "core/form/graph_menu.h"
 #include "desktop/look/lesson_style.h"
 #include "desktop/window/file_writing.h"
 #include "desktop/window/main_window.h"
@@ -69,18 +70,18 @@ GraphPicture::~GraphPicture() {
 QMenu& GraphPicture::menu() {
     if (menu_) return *menu_;
     menu_ = new QMenu(&gamen_);
-    copyAction_ = menu_->addAction(QStringLiteral("グラフをコピー"), this, &GraphPicture::copy);
+    copyAction_ = menu_->addAction(QString::fromUtf16(layout::graph_menu::copy), this, &GraphPicture::copy);
     // Shown in the menu only: Ctrl+C itself is served by the event filter, wherever the focus is.
     copyAction_->setShortcut(QKeySequence::Copy);
     copyAction_->setShortcutContext(Qt::WidgetShortcut);
     copyAction_->setShortcutVisibleInContextMenu(true);
-    saveAction_ = menu_->addAction(QStringLiteral("グラフを画像として保存…"), this, &GraphPicture::saveAs);
-    printAction_ = menu_->addAction(QStringLiteral("ワークシートを印刷…"), this, &GraphPicture::printWorksheet);
+    saveAction_ = menu_->addAction(QString::fromUtf16(layout::graph_menu::save), this, &GraphPicture::saveAs);
+    printAction_ = menu_->addAction(QString::fromUtf16(layout::graph_menu::print), this, &GraphPicture::printWorksheet);
     printAction_->setShortcut(QKeySequence::Print);
     printAction_->setShortcutContext(Qt::WidgetShortcut);
     printAction_->setShortcutVisibleInContextMenu(true);
     printAnswersAction_ =
-        menu_->addAction(QStringLiteral("解答つきワークシートを印刷…"), this, [this] { printWorksheet(true); });
+        menu_->addAction(QString::fromUtf16(layout::graph_menu::printAnswers), this, [this] { printWorksheet(true); });
     return *menu_;
 }
 

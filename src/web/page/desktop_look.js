@@ -2,14 +2,13 @@
 // as the desktop's style draws them at the form's size: the same colours, the antialiased
 // corners and the tick included. Each becomes a small picture that the control shows as its
 // background, so it scales with the stage as the rest of the page does: painted when the page
-// is put together (scripts/web_page.py runs this script for its pixels), so that the start
+// is put together (the page's build imports this module for its pixels), so that the start
 // paints none of them; the graph's picture paints the text boxes' edges again when it is saved.
 // A row is a list of colours, "." where the control's container shows through, "c*n" for n
 // pixels of colour c.
-"use strict";
 
 // 14 × 14, one pixel in from the top-left corner of the 17 × 17 control (page.css).
-const CHECK_BOX = {
+export const CHECK_BOX = {
   clear: [
     "0e710e 006500*12 0e710e",
     "006500 f0f0f0*12 006500",
@@ -36,7 +35,7 @@ const CHECK_BOX = {
 
 // The speed box, 49 × 21: the field (its text drawn by the field itself), the separator, the
 // arrow's button with its shading and the arrow.
-const COMBO_BOX = [
+export const COMBO_BOX = [
   ". 187818 207420 005b00*43 247224 217521 .",
   "187818 649c64 ededed*26 006500 fdfdfd*18 619a61 187818",
   "207420 ffffff*27 006500 fcfcfc*19 207420",
@@ -59,11 +58,11 @@ const COMBO_BOX = [
   "187818 639b63 ffffff*26 006500 eeeeee*17 ededed 5a945a 187818",
   ". 187818 207420 005b00*43 217021 1f731f .",
 ];
-const COMBO_FIELD_WIDTH = 28;  // the field, up to the separator
+export const COMBO_FIELD_WIDTH = 28;  // the field, up to the separator
 
 // A text box of any size: a rounded one-pixel edge in the form's green darkened, a line of
 // shade under the top edge, white inside.
-function textBoxRows(width, height) {
+export function textBoxRows(width, height) {
   const inner = (n) => `ffffff*${n}`;
   const rows = [
     `. 006c00 006400 005b00*${width - 6} 006400 006c00 .`,
@@ -78,7 +77,7 @@ function textBoxRows(width, height) {
 }
 
 // Each pixel's colour as "rrggbb", null where the container shows through.
-function pixelsOf(rows) {
+export function pixelsOf(rows) {
   return rows.map((row) => row.split(" ").flatMap((cell) => {
     const [colour, count] = cell.split("*");
     return Array(Number(count ?? 1)).fill(colour === "." ? null : colour);
@@ -101,12 +100,7 @@ function canvasOf(rows) {
   return canvas;
 }
 
-Object.assign(page, {
-  // By size, once each: the graph's picture draws the value boxes over gamen with them.
-  textBoxEdges(width, height) {
-    this.edgesBySize ??= new Map();
-    const size = `${width}x${height}`;
-    if (!this.edgesBySize.has(size)) this.edgesBySize.set(size, canvasOf(textBoxRows(width, height)));
-    return this.edgesBySize.get(size);
-  },
-});
+// A text box's edges as a canvas, for the graph's picture.
+export function textBoxCanvas(width, height) {
+  return canvasOf(textBoxRows(width, height));
+}

@@ -2,14 +2,14 @@
 """Writes the installable site's service worker for the files beside it: each file's SHA-256,
 which the worker checks at install, and the build's name, a hash of the worker and of every
 file, so that any change, to index.html alone too, is a new build.
-Usage: scripts/site_worker.py SITE"""
+Usage: src/web/build/site_worker.py SITE"""
 import base64
 import hashlib
 import json
 import pathlib
 import sys
 
-TEMPLATE = pathlib.Path(__file__).resolve().parent.parent / "src/web/page/service-worker.js"
+TEMPLATE = pathlib.Path(__file__).resolve().parent.parent / "site/service-worker.js"
 WORKER = "service-worker.js"
 
 

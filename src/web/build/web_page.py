@@ -25,10 +25,13 @@ from fontTools.ttLib import TTFont
 from first_screen_page import with_first_screen
 from site_worker import write_worker
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+BUILD = pathlib.Path(__file__).resolve().parent
+ROOT = BUILD.parent.parent.parent
 PAGE = ROOT / "src/web/page"
+# The page's script: its modules from this entry, bundled into one inline script.
+PAGE_ENTRY = PAGE / "page.js"
 # The site's own script: the worker's registration and the notice of a new version.
-SITE_SCRIPT = PAGE / "offline.js"
+SITE_SCRIPT = ROOT / "src/web/site/offline.js"
 FONT = pathlib.Path("/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf")
 # Only its advance widths are read: the desktop's gothic, drawn on the original font's metrics.
 MODEL_FONT = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
@@ -37,12 +40,11 @@ ICON = ROOT / "data/io.github.parktostation.ParkToStation.svg"
 # Home screens and installers take 192 and 512 pixels; iOS's home screen takes 180.
 ICON_SIZES = [192, 512]
 TOUCH_ICON_SIZE = 180
-PAGE_SCRIPTS = [PAGE / "page.js", PAGE / "graph_picture.js", PAGE / "desktop_look.js"]
 
 
 def characters(texts):
     """The font's characters: every text the module can show (the core's list of them), the
-    page's own texts (its markup and scripts), printable ASCII, the full-width forms of ASCII
+    page's own texts (its markup and scripts, the site's too), printable ASCII, the full-width forms of ASCII
     (what a Japanese input method types into a box: digits, signs, letters) and the ideographic
     blank and the middle dot of the captions."""
     chars = {chr(c) for c in range(0x20, 0x7F)}
@@ -50,7 +52,7 @@ def characters(texts):
     chars |= set("\u3000・ー")
     for text in texts:
         chars |= {c for c in text if ord(c) > 0x7F}
-    for source in sorted(PAGE.iterdir()):
+    for source in sorted([*PAGE.iterdir(), SITE_SCRIPT]):
         if source.suffix in (".html", ".js"):
             chars |= {c for c in source.read_text(encoding="utf-8") if ord(c) > 0x7F}
     return "".join(sorted(chars))
@@ -129,23 +131,26 @@ def font_subset(texts):
     return out.getvalue()
 
 
-# Evaluates desktop_look.js, the one place that draws the desktop's edges, and prints each
-# picture's pixels: the check box clear and ticked, the speed box, and each text box at its
-# size in the layout.
-DESKTOP_LOOK_PIXELS = """
-const vm = require("vm");
-const [, script, sizes] = process.argv;
-const context = vm.createContext({ page: {} });
-const look = vm.runInContext(require("fs").readFileSync(script, "utf8") +
-    ";({ CHECK_BOX, COMBO_BOX, COMBO_FIELD_WIDTH, textBoxRows, pixelsOf })", context);
-const textBoxes = Object.entries(JSON.parse(sizes)).map(([name, [width, height]]) =>
-    [name, look.pixelsOf(look.textBoxRows(width, height))]);
-console.log(JSON.stringify({
-  checkBoxClear: look.pixelsOf(look.CHECK_BOX.clear), checkBoxTicked: look.pixelsOf(look.CHECK_BOX.ticked),
-  comboBox: look.pixelsOf(look.COMBO_BOX), comboFieldWidth: look.COMBO_FIELD_WIDTH,
-  textBoxes: Object.fromEntries(textBoxes),
-}));
-"""
+def run_node(node, script, *args):
+    """A build step of the page's own in node, which reads its modules as they are."""
+    done = subprocess.run([node, str(BUILD / script), *args], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise SystemExit(f"web_page.py: {script} failed:\n{done.stderr.strip()}")
+    return done.stdout
+
+
+def page_script(facts, node):
+    """The page's modules bundled into one script, with the core's facts put in."""
+    script = run_node(node, "bundle.mjs", str(PAGE_ENTRY))
+    placeholder = "/*@FACTS@*/ null"
+    if script.count(placeholder) != 1:
+        raise SystemExit("web_page.py: the page's script must hold the facts' place once")
+    return script.replace(placeholder, json.dumps(page_facts(facts), ensure_ascii=False), 1)
+
+
+def page_facts(facts):
+    """What of the facts the page's script reads (the manifest's and the styles' stay here)."""
+    return {key: facts[key] for key in ("gamen", "lineBreaks", "menu", "worksheets")}
 
 
 def png_data_url(cells):
@@ -167,9 +172,7 @@ def png_data_url(cells):
 def desktop_look_css(facts, node):
     """The desktop's edges as pictures in the page's styles: painting them in the browser at
     start took a slow device a tenth of a second."""
-    out = subprocess.run([node, "-e", DESKTOP_LOOK_PIXELS, str(PAGE / "desktop_look.js"), json.dumps(facts["textBoxes"])],
-                         check=True, capture_output=True, text=True).stdout
-    look = json.loads(out)
+    look = json.loads(run_node(node, "desktop_look_pixels.mjs", json.dumps(facts["textBoxes"])))
     rules = [":root {",
              f"  --check-box-clear: {png_data_url(look['checkBoxClear'])};",
              f"  --check-box-ticked: {png_data_url(look['checkBoxTicked'])};",
@@ -280,8 +283,7 @@ def first_screen(html, node, chromium, out):
     """The page with its first screen in it, taken from the same page built without one."""
     plain = out.with_name(out.stem + "-plain.html")
     plain.write_text(with_policy(html), encoding="utf-8")
-    screen = subprocess.run([node, str(ROOT / "scripts/first_screen.mjs"), str(plain), chromium],
-                            check=True, capture_output=True, text=True).stdout
+    screen = run_node(node, "first_screen.mjs", str(plain), chromium)
     plain.unlink()
     return with_first_screen(html, json.loads(screen))
 
@@ -300,13 +302,13 @@ def main():
     lesson_js = pathlib.Path(args.script).read_text(encoding="utf-8")
     # Inside an inline <script>, "</script" would end it.
     lesson_js = re.sub(r"</(script)", r"<\\/\1", lesson_js, flags=re.IGNORECASE)
-    page_js = "\n".join(script.read_text(encoding="utf-8") for script in PAGE_SCRIPTS)
     licence = LICENCE.read_text(encoding="utf-8").replace("--", "- -")
     facts = json.loads(pathlib.Path(args.facts).read_text(encoding="utf-8"))
-    # The worksheet and its key, as the core lays them out, for the page's print.
-    worksheets = json.dumps(facts["worksheets"], ensure_ascii=False)
-    page_js = page_js.replace("/*@WORKSHEETS@*/ null", worksheets, 1)
-    font = base64.b64encode(font_subset(facts["texts"])).decode("ascii")
+    # The facts hold the worksheet and its key, as the core lays them out, for the page's print.
+    page_js = page_script(facts, args.node)
+    page_js = re.sub(r"</(script)", r"<\\/\1", page_js, flags=re.IGNORECASE)
+    # The graph menu's labels come from the core beside its list of texts ("印刷" had no glyph).
+    font = base64.b64encode(font_subset(facts["texts"] + list(facts["menu"].values()))).decode("ascii")
     wasm = base64.b64encode(pathlib.Path(args.wasm).read_bytes()).decode("ascii")
 
     html = (PAGE / "page.html").read_text(encoding="utf-8")

@@ -12,7 +12,7 @@ import re
 import sys
 import zlib
 
-BOOT = pathlib.Path(__file__).resolve().parent.parent / "src/web/page/first_screen.js"
+BOOT = pathlib.Path(__file__).resolve().parent.parent / "page/first_screen.js"
 FONT_FACE = re.compile(r'@font-face \{ font-family: LessonGothic; src: url\(data:font/woff2;base64,([A-Za-z0-9+/=]+)\) format\("woff2"\); \}\n?')
 # gamen's picture fills its control as the canvas that replaces it does, pixel for pixel.
 PICTURE_STYLE = ("position: absolute; left: 0; top: 0; width: 100%; height: 100%; margin: 0; pointer-events: none; "

@@ -3,7 +3,7 @@
 // size, the lines), the form's properties, gamen's pixels at pixel ratios 1 and 2 and the
 // coverage of every label that gamen prints at those ratios. Prints it as JSON; the page is
 // then put together with it, so that its first frame needs no script of the lesson.
-// Usage: node scripts/first_screen.mjs PAGE.html CHROMIUM > first-screen.json
+// Usage: node src/web/build/first_screen.mjs PAGE.html CHROMIUM > first-screen.json
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";

@@ -1,0 +1,328 @@
+// The stage: the form's controls as DOM elements, built from the layout that the module hands
+// over one control at a time, placed in the layout's tab order and read by screen readers
+// line by line as the form is seen; and the controls' state as the lesson reads and sets it.
+
+import { fittedSize } from "./first_screen_facts.js";
+import { SpeedBox } from "./speed_box.js";
+
+// The page's own font (its @font-face in page.html), for captions and gamen's printed text.
+export const FONT = "LessonGothic";
+const DEFAULT_COLOUR = 0xffffffff;
+
+export function cssColour(bgr) {
+  return `rgb(${bgr & 255}, ${(bgr >>> 8) & 255}, ${(bgr >>> 16) & 255})`;
+}
+
+export class Stage {
+  // `post` queues an event for the module; `signal` ends the controls' listeners, so that
+  // an earlier start's controls hold nothing of it.
+  constructor(post, signal) {
+    this.post = post;
+    this.signal = signal;
+    // The stage is built afresh for each start: an earlier start's controls go. While the
+    // first screen is in sight, the stage is built aside and takes its place once drawn.
+    const firstScreen = globalThis.parkToStationFirstScreen;
+    if (firstScreen && !firstScreen.taken) {
+      this.stage = document.createElement("div");
+      this.stage.id = "stage";
+    } else {
+      this.stage = document.getElementById("stage");
+      this.stage.replaceChildren();
+    }
+    this.stage.inert = false;
+    document.getElementById("reading").removeAttribute("aria-owns");
+    this.elements = new Map();   // layout name -> element placed on the stage
+    this.inputs = new Map();     // layout name -> the element that takes focus, text and clicks
+    this.lines = new Map();
+    this.captions = new Map();   // caption label's layout name -> the check box it names
+    this.boxesInGamen = new Set();  // the value boxes inside gamen, Tab stops only in sight
+    this.created = 0;            // controls so far: a later one lies in front
+    this.captionsToFit = [];
+    this.speedBox = null;
+    // Boxes typed into since the lesson last wrote them (see writeValue).
+    this.typedInto = new WeakSet();
+  }
+
+  // The form's size and colour, for the page's styles.
+  setForm(width, height, backColor) {
+    const root = document.documentElement.style;
+    root.setProperty("--form-width", `${width}px`);
+    root.setProperty("--form-height", `${height}px`);
+    root.setProperty("--form-colour", cssColour(backColor));
+  }
+  // A check box's caption is its label: a tap on it toggles the box.
+  caption(label, control) { this.captions.set(label, control); }
+
+  addControl(c) {
+    const kind = c.kind;
+    let outer;
+    let input = null;
+    switch (kind) {
+      case "label":
+        outer = document.createElement(this.captions.has(c.name) ? "label" : "div");
+        if (this.captions.has(c.name)) {
+          outer.htmlFor = this.captions.get(c.name);
+          outer.style.setProperty("--width", `${c.width}px`);
+          outer.style.setProperty("--height", `${c.height}px`);
+        }
+        outer.textContent = c.caption;
+        break;
+      case "textbox":
+        if (c.name === "Text5") {
+          // Where every run puts the focus, out of sight: a read-only text box to a screen
+          // reader (so its keys reach the lesson in focus mode) whose own text "Text5" is
+          // never read; the run's sentences come from the live region.
+          outer = input = document.createElement("div");
+          input.setAttribute("role", "textbox");
+          input.setAttribute("aria-readonly", "true");
+          const text = document.createElement("span");
+          text.setAttribute("aria-hidden", "true");
+          text.textContent = c.caption;
+          input.appendChild(text);
+          break;
+        }
+        outer = input = document.createElement("input");
+        input.type = "text";
+        input.value = c.caption;
+        input.spellcheck = false;
+        input.autocomplete = "off";
+        // The lesson writes these boxes and reads none: an on-screen keyboard comes up only for
+        // the speed box (a real keyboard still types into them).
+        input.inputMode = "none";
+        break;
+      case "button":
+        outer = input = document.createElement("button");
+        input.type = "button";
+        input.textContent = c.caption;
+        input.addEventListener("click", () => this.post({ kind: "click", control: c.name }), { signal: this.signal });
+        break;
+      case "frame": {
+        // Its buttons lie beside it in the page (see place), so it groups nothing: its caption
+        // is read in its place in the order, and each button's description names its group.
+        outer = document.createElement("div");
+        const caption = document.createElement("span");
+        caption.className = "caption";
+        caption.textContent = c.caption;
+        outer.appendChild(caption);
+        break;
+      }
+      case "checkbox":
+        // A label around the box: a tap anywhere in it, and in the wider square its styles give
+        // it, toggles the box.
+        outer = document.createElement("label");
+        outer.style.setProperty("--width", `${c.width}px`);
+        outer.style.setProperty("--height", `${c.height}px`);
+        input = document.createElement("input");
+        input.type = "checkbox";
+        outer.appendChild(input);
+        break;
+      case "combo":
+        outer = document.createElement("div");
+        outer.style.setProperty("--width", `${c.width}px`);
+        this.speedBox = new SpeedBox(this, outer, c);
+        input = this.speedBox.field;
+        break;
+      case "picture": {
+        outer = document.createElement("div");
+        input = outer;
+        this.canvas = document.createElement("canvas");
+        this.canvas.width = c.width;
+        this.canvas.height = c.height;
+        this.context = this.canvas.getContext("2d");
+        outer.appendChild(this.canvas);
+        const svg = document.createElementNS("http://www.w3.org/2000/svg", "svg");
+        svg.setAttribute("viewBox", `0 0 ${c.width} ${c.height}`);
+        svg.setAttribute("aria-hidden", "true");
+        // A form coordinate names a pixel: the line at Y 520 runs through its middle.
+        this.lineGroup = document.createElementNS("http://www.w3.org/2000/svg", "g");
+        this.lineGroup.setAttribute("transform", "translate(0.5 0.5)");
+        svg.appendChild(this.lineGroup);
+        outer.appendChild(svg);
+        outer.setAttribute("role", "img");
+        this.pictureRect = c;
+        break;
+      }
+    }
+    outer.classList.add(kind);
+    // The id names the element that the user works: a check box's box, the speed box's field.
+    (kind === "checkbox" || kind === "combo" ? input : outer).id = c.name;
+    Object.assign(outer.style, {
+      left: `${c.left}px`,
+      top: `${c.top}px`,
+      height: `${c.height}px`,
+    });
+    // Creation order decides what lies in front; the order in the page is the tab order.
+    outer.style.zIndex = String(++this.created);
+    // Labels grow to their caption, as the desktop's do; every other control keeps its size.
+    if (kind === "label") outer.style.minWidth = `${c.width}px`;
+    else outer.style.width = `${c.width}px`;
+    if (c.backColor !== DEFAULT_COLOUR) outer.style.backgroundColor = cssColour(c.backColor);
+    if (c.foreColor !== DEFAULT_COLOUR) outer.style.color = cssColour(c.foreColor);
+    if (c.fontPixels > 0) outer.style.fontSize = `${c.fontPixels}px`;
+    if (c.bold) outer.style.fontWeight = "bold";
+    if (c.alignRight) outer.style.textAlign = "right";
+    // Every control that takes the focus is in the tab order as the page orders it; a value
+    // box inside gamen only while it is in sight (see keepTabStop).
+    if (input) input.tabIndex = 0;
+    this.place(outer, c);
+    if (kind === "textbox" && this.elements.get(c.container)?.classList.contains("picture")) {
+      this.boxesInGamen.add(c.name);
+      this.keepTabStop(outer);
+    }
+    // The page came with the sizes its captions fit at: the stage is not laid out to find them.
+    const fitted = fittedSize(c.name);
+    if (fitted !== undefined) outer.style.fontSize = `${fitted}px`;
+    else if (kind === "button" || kind === "label") this.captionsToFit.push({ element: outer, width: kind === "label" ? c.width : null });
+    this.elements.set(c.name, outer);
+    this.inputs.set(c.name, input || outer);
+  }
+
+  // Controls lie on the stage in the layout's tab order, so that Tab and a screen reader go
+  // through them as the form orders them. A frame's buttons lie beside the frame, where the
+  // frame puts them; gamen's value boxes each lie in a layer that clips them to gamen, since
+  // their place in the order lies between controls outside gamen. Only gamen's unit label
+  // stays inside it, with the graph.
+  place(element, c) {
+    let item = element;
+    const onStage = c.container === "Form1" || c.kind !== "label";
+    if (c.container !== "Form1" && onStage) {
+      const container = this.elements.get(c.container);
+      if (container.classList.contains("picture")) {
+        item = document.createElement("div");
+        item.className = "picture-layer";
+        const { left, top, width, height } = this.pictureRect;
+        Object.assign(item.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+        item.style.zIndex = element.style.zIndex;
+        item.appendChild(element);
+      } else {
+        element.style.left = `${parseFloat(container.style.left) + c.left}px`;
+        element.style.top = `${parseFloat(container.style.top) + c.top}px`;
+      }
+    }
+    if (onStage) {
+      item.dataset.tabOrder = c.tabIndex;
+      const later = [...this.stage.children].find((other) => Number(other.dataset.tabOrder) > c.tabIndex);
+      this.stage.insertBefore(item, later ?? null);
+    } else {
+      this.elements.get(c.container).appendChild(element);
+    }
+  }
+
+  // A value box parked below gamen's visible area is no Tab stop: Tab would take the focus
+  // where nobody sees it. Placed in sight, it is one again, in its place in the order. Parked,
+  // it is not read either, unless it has the focus; Text5, where every run puts the focus,
+  // always is.
+  keepTabStop(box) {
+    const { width, height } = this.pictureRect;
+    const left = parseFloat(box.style.left), top = parseFloat(box.style.top);
+    const inSight = left < width && top < height && left + parseFloat(box.style.width) > 0 && top + parseFloat(box.style.height) > 0;
+    box.tabIndex = inSight ? 0 : -1;
+    if (inSight || box.id === "Text5" || document.activeElement === box) box.removeAttribute("aria-hidden");
+    else box.setAttribute("aria-hidden", "true");
+  }
+
+  // How a screen reader reads the form, line by line as it is seen, while Tab keeps the
+  // layout's tab order, which is the order of the page: the reading order is made of
+  // aria-owns, the form's own in #reading, a group's in its frame, the heading's in it.
+  readAs(name, holder, as) {
+    const element = this.elements.get(name);
+    if (!element.id) element.id = `${name}-box`;  // a check box's label, the speed box's frame
+    const owner = holder ? this.elements.get(holder) : document.getElementById("reading");
+    owner.setAttribute("aria-owns", `${owner.getAttribute("aria-owns") ?? ""} ${element.id}`.trim());
+    if (as === "heading") {
+      element.setAttribute("role", "heading");
+      element.setAttribute("aria-level", "1");
+    } else if (as === "group") {
+      // The group is named by its caption, which is not read a second time inside it.
+      const caption = element.querySelector(".caption");
+      caption.id = `${name}-caption`;
+      caption.setAttribute("aria-hidden", "true");
+      element.setAttribute("role", "group");
+      element.setAttribute("aria-labelledby", caption.id);
+    }
+  }
+
+  // A caption wider than its control is set a little smaller until it fits, as on the
+  // desktop ("Ａさん・Ｂさん" at 9.75 points in a button 81 pixels wide, "位　　 置" before
+  // its check box). Once the window is built, and all captions in rounds: each round writes
+  // every size before it measures, so the page lays out once a round, not once a control.
+  // The stage built aside takes the first screen's place: the same pixels. Gives the controls
+  // clicked on the first screen, for their clicks.
+  takeOver() {
+    if (this.stage.isConnected) return [];
+    document.getElementById("stage").replaceWith(this.stage);
+    return globalThis.parkToStationFirstScreen.takeOver();
+  }
+
+  fitCaptions() {
+    let fitting = this.captionsToFit.map(({ element, width }) => ({
+      element, width: width ?? element.clientWidth, size: parseFloat(getComputedStyle(element).fontSize),
+    }));
+    this.captionsToFit = [];
+    // The first round starts near the size that fits, since a caption's width follows its
+    // size: from there on down by half pixels, to the largest size that fits.
+    let first = true;
+    for (;;) {
+      fitting = fitting.filter((c) => {
+        c.overflow = c.element.scrollWidth / c.width;
+        return c.overflow > 1 && c.size > 6;
+      });
+      if (!fitting.length) break;
+      for (const c of fitting) {
+        const estimate = Math.ceil((2 * c.size) / c.overflow) / 2;
+        c.size = first ? Math.max(6, Math.min(c.size - 0.5, estimate)) : c.size - 0.5;
+        c.element.style.fontSize = `${c.size}px`;
+      }
+      first = false;
+    }
+    // Check boxes' captions take a finger's square once they are fitted: the fit measures
+    // the caption's own box.
+    for (const caption of this.stage.querySelectorAll(":scope > label.label")) caption.classList.add("finger");
+  }
+
+  addLine(name, colour, width) {
+    const line = document.createElementNS("http://www.w3.org/2000/svg", "line");
+    line.id = name;
+    line.setAttribute("stroke", cssColour(colour));
+    line.setAttribute("stroke-width", width);
+    line.setAttribute("stroke-linecap", "round");
+    this.lineGroup.appendChild(line);
+    this.lines.set(name, line);
+  }
+
+  describe(name, accessibleName, description) {
+    const input = this.inputs.get(name);
+    if (accessibleName) input.setAttribute("aria-label", accessibleName);
+    if (description) input.setAttribute("aria-description", description);
+  }
+
+  // Writes a box's text for the lesson or the speed box's list. A box that the pupil has
+  // typed into since is first replaced by a fresh copy: Chromium's undo history of that
+  // typing would keep every replaced text alive, hundreds of nodes over a lesson.
+  writeValue(name, text) {
+    let input = this.inputs.get(name);
+    if (this.typedInto.has(input)) {
+      const fresh = input.cloneNode(false);
+      const focused = document.activeElement === input;
+      input.replaceWith(fresh);
+      this.inputs.set(name, fresh);
+      if (this.elements.get(name) === input) this.elements.set(name, fresh);
+      if (this.speedBox?.field === input) this.speedBox.field = fresh;
+      if (focused) fresh.focus({ preventScroll: true });
+      input = fresh;
+    }
+    input.value = text;
+    return input;
+  }
+
+  isChecked(name) { return this.inputs.get(name).checked; }
+  setChecked(name, checked) { this.inputs.get(name).checked = checked; }
+  setEnabled(name, enabled) { this.inputs.get(name).disabled = !enabled; }
+  isEnabled(name) { return !this.inputs.get(name).disabled; }
+  hasFocus(name) { return document.activeElement === this.inputs.get(name); }
+  focus(name) { this.inputs.get(name).focus({ preventScroll: true }); }
+  // Every control, out of use: the lesson failed.
+  disableAll() {
+    for (const input of this.inputs.values()) if ("disabled" in input) input.disabled = true;
+  }
+}
