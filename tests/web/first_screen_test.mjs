@@ -128,5 +128,27 @@ describe(`the first screen in ${engine}`, () => {
         await tab.close();
       }
     });
+
+    test("a tap pressed on the first screen and released once the module has taken over is answered", async () => {
+      const tab = await ENGINES[engine].open({ scale: 1 });
+      try {
+        await tab.page.addInitScript(() => {
+          const instantiate = WebAssembly.instantiate;
+          const held = new Promise((release) => { window.releaseModule = release; });
+          WebAssembly.instantiate = (...args) => held.then(() => instantiate(...args));
+        });
+        await tab.page.goto(pageUrl, { waitUntil: "load" });
+        const box = await tab.page.locator("#a2").boundingBox();
+        await tab.page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+        await tab.page.mouse.down();
+        await tab.evaluate("() => window.releaseModule()");
+        await waitUntil(tab, running, [], { what: "the lesson running" });
+        assert.ok(await tab.evaluate("() => document.getElementById('tugihe').disabled"), "nothing answered before the release");
+        await tab.page.mouse.up();
+        await waitUntil(tab, "() => !document.getElementById('tugihe').disabled", [], { what: "→ enabled: a2 waiting" });
+      } finally {
+        await tab.close();
+      }
+    });
   }
 });

@@ -19,8 +19,10 @@
   document.fonts.add(new FontFace("LessonGothic", bytes));
 
   const screen = {
-    // The ids of the controls clicked before the module took over, in order.
+    // The ids of the controls clicked before the module took over, in order, and of one
+    // pressed and not yet released: its release comes to the module's stage.
     clicks: [],
+    pressed: null,
     taken: false,
     // As the core's fit: the largest scale at which the form fits, the form centred.
     place() {
@@ -34,17 +36,18 @@
     // The module's stage replaces this one: the clicks kept go to its controls.
     takeOver() {
       screen.taken = true;
-      const clicks = screen.clicks;
-      screen.clicks = [];
-      return clicks;
+      return { clicks: screen.clicks, pressed: screen.pressed };
     },
   };
+  const control = (event) => event.target instanceof Element && event.target.closest("#stage [id]");
+  document.addEventListener("pointerdown", (event) => {
+    if (!screen.taken) screen.pressed = control(event)?.id ?? null;
+  }, true);
   document.addEventListener("click", (event) => {
-    if (screen.taken) return;
-    const control = event.target instanceof Element && event.target.closest("#stage [id]");
-    if (!control) return;
+    if (screen.taken || !control(event)) return;
     event.preventDefault();
-    screen.clicks.push(control.id);
+    screen.clicks.push(control(event).id);
+    screen.pressed = null;
   }, true);
   window.addEventListener("resize", () => screen.place());
   globalThis.parkToStationFirstScreen = screen;

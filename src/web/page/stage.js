@@ -247,9 +247,9 @@ export class Stage {
   // its check box). Once the window is built, and all captions in rounds: each round writes
   // every size before it measures, so the page lays out once a round, not once a control.
   // The stage built aside takes the first screen's place: the same pixels. Gives the controls
-  // clicked on the first screen, for their clicks.
+  // clicked on the first screen (`clicks`), and the one pressed there and released after.
   takeOver() {
-    if (this.stage.isConnected) return [];
+    if (this.stage.isConnected) return { clicks: [], pressed: null };
     document.getElementById("stage").replaceWith(this.stage);
     return globalThis.parkToStationFirstScreen.takeOver();
   }
