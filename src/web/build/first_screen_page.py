@@ -58,11 +58,11 @@ def with_first_screen(page, screen):
                f'<img alt="" style="{PICTURE_STYLE}" src="{one}"></picture>')
     stage, rules = styles_as_rules(screen["stage"].replace("<!--gamen-->", picture, 1))
     # The form's properties as the module sets them on the root.
-    rules = f":root {{ {screen['rootStyle']} }}\n{rules}"
+    rules = (f":root {{ {screen['rootStyle']} }}\n"
+             "#stage { transform: var(--first-screen-transform); --stage-scale: var(--first-screen-scale); }\n" + rules)
     page = page.replace("</head>", f"<style>\n{rules}\n</style>\n</head>", 1)
     facts = json.dumps({"fitted": screen["fitted"], "coverage": coverage_table(screen["coverage"])}, separators=(",", ":"))
-    stage += ("\n<script>parkToStationFirstScreen.place();</script>\n"
-              f'<script type="application/json" id="first-screen-facts">{facts}</script>')
+    stage += f'\n<script type="application/json" id="first-screen-facts">{facts}</script>'
     if '<div id="stage"></div>' not in page:
         raise SystemExit("first_screen_page: the page has no empty stage to put the first screen on")
     return page.replace('<div id="stage"></div>', stage, 1)

@@ -24,14 +24,17 @@
     clicks: [],
     pressed: null,
     taken: false,
-    // As the core's fit: the largest scale at which the form fits, the form centred.
+    // As the core's fit: the largest scale at which the form fits, the form centred. Run in
+    // the head, where the window's size costs no layout of the stage; the stage's rule takes
+    // these properties until the module's stage places itself.
     place() {
       if (screen.taken) return;
-      const root = document.documentElement, stage = document.getElementById("stage");
+      const root = document.documentElement;
       const width = root.clientWidth, height = root.clientHeight;
       const factor = Math.min(width / FORM.width, height / FORM.height) || 1;
-      stage.style.transform = `translate(${(width - FORM.width * factor) / 2}px, ${(height - FORM.height * factor) / 2}px) scale(${factor})`;
-      stage.style.setProperty("--stage-scale", String(factor));
+      root.style.setProperty("--first-screen-transform",
+                             `translate(${(width - FORM.width * factor) / 2}px, ${(height - FORM.height * factor) / 2}px) scale(${factor})`);
+      root.style.setProperty("--first-screen-scale", String(factor));
     },
     // The module's stage replaces this one: the clicks kept go to its controls.
     takeOver() {
@@ -50,5 +53,6 @@
     screen.pressed = null;
   }, true);
   window.addEventListener("resize", () => screen.place());
+  screen.place();
   globalThis.parkToStationFirstScreen = screen;
 })();
