@@ -14,8 +14,12 @@ export class Worksheet {
     this.page = page;
   }
 
-  // The sheet is the page's, built once: a fresh start of the module keeps it.
   build(signal) {
+    window.addEventListener("afterprint", () => this.show(false), { signal });
+  }
+  // The sheet is the page's, built once, when it is first printed (not at the start, where a
+  // pupil waits for the lesson): a fresh start of the module keeps it.
+  ensureBuilt() {
     const section = document.getElementById("worksheet");
     const worksheets = facts.worksheets;
     if (!section.childElementCount) {
@@ -57,12 +61,12 @@ export class Worksheet {
       root.setProperty("--sheet-graph-scale", String(((width / 10) * 96) / 25.4 / this.page.stage.elements.get("gamen").offsetWidth));
       this.show(false);
     }
-    window.addEventListener("afterprint", () => this.show(false), { signal });
   }
   show(answers) {
     document.getElementById("worksheet").dataset.show = answers ? "key" : "sheet";
   }
   print(answers) {
+    this.ensureBuilt();
     this.show(answers);
     window.print();
   }
@@ -70,6 +74,7 @@ export class Worksheet {
   // On paper gamen is drawn afresh at the printer's resolution, not the screen's: a picture
   // of its own for the print, made before the browser lays the page out for it.
   drawGamenForPrint() {
+    this.ensureBuilt();
     const module = this.page.module;
     if (document.body.dataset.state !== "running" || typeof module?._pts_draw_gamen_for_print !== "function") return;
     module._pts_draw_gamen_for_print(this.printDeviceScale());
