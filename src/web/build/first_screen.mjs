@@ -106,6 +106,13 @@ const args = ["--headless", "--remote-debugging-pipe", `--user-data-dir=${profil
               "about:blank"];
 if (process.getuid?.() === 0) args.unshift("--no-sandbox");
 const browser = spawn(executablePath, args, { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+browser.on("error", (error) => { console.error(`first_screen.mjs: ${executablePath}: ${error.message}`); process.exit(1); });
+// A browser that never gets the lesson running fails the build, not holds it.
+setTimeout(() => {
+  console.error("first_screen.mjs: the lesson did not start in Chromium within 60 s");
+  browser.kill();
+  process.exit(1);
+}, 60000).unref();
 const send = protocol(browser.stdio[3], browser.stdio[4]);
 try {
   const screens = {};
