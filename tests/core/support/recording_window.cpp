@@ -4,16 +4,52 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace lesson::testing {
 
+RecordingSurface::RecordingSurface()
+    : pixels(layout::pixels(layout::control("gamen").width), layout::pixels(layout::control("gamen").height),
+             layout::gamenBackColour) {
+    pixels.cls();  // the buffer starts unwritten; a front end clears it before showing it
+}
+
 void RecordingSurface::cls() {
+    pixels.cls();
     ++clears;
     strokes.clear();
     printed.clear();
     prints.clear();
 }
 
+void RecordingSurface::line(float x1, float y1, float x2, float y2) {
+    strokes.push_back({x1, y1, x2, y2, width_, -1});
+    pixels.line(x1, y1, x2, y2);
+}
+
+void RecordingSurface::line(float x1, float y1, float x2, float y2, std::int32_t colour) {
+    strokes.push_back({x1, y1, x2, y2, width_, colour});
+    pixels.line(x1, y1, x2, y2, colour);
+}
+
+bool RecordingSurface::segmentIs(QPoint p, QPoint q, std::uint32_t colour) const {
+    const int steps = std::max(std::abs(q.x() - p.x()), std::abs(q.y() - p.y()));
+    for (int i = 0; i <= steps; ++i) {
+        const double f = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
+        const int x = static_cast<int>(std::lround(p.x() + f * (q.x() - p.x())));
+        const int y = static_cast<int>(std::lround(p.y() + f * (q.y() - p.y())));
+        if (pixel(x, y) != colour) return false;
+    }
+    return true;
+}
+
 void RecordingSurface::print(std::u16string_view text) {
+    pixels.setCurrentX(x_);
+    pixels.setCurrentY(y_);
+    pixels.setFontSize(points_);
+    pixels.print(text);
     printed.emplace_back(text);
     prints.push_back({x_, y_, points_, std::u16string(text)});
 }
@@ -59,6 +95,26 @@ bool RecordedLesson::click(std::string_view control) {
 
 bool RecordedLesson::manualRunWaits() const {
     return lesson.step == 0 && window.isEnabled(StepButton::tugihe) && window.isEnabled(StepButton::modoru);
+}
+
+RecordedUser::RecordedUser(RecordedLesson& l) : l_(l) {
+    l_.platform.everyPump = [this] {
+        if (!l_.manualRunWaits()) return;
+        if (moves_.empty()) {
+            l_.lesson.end();
+            return;
+        }
+        const std::function<void()> move = std::move(moves_.front());
+        moves_.pop_front();
+        move();
+    };
+}
+
+RecordedUser::~RecordedUser() { l_.platform.everyPump = nullptr; }
+
+RecordedUser& RecordedUser::times(int n, const std::function<void()>& move) {
+    for (int i = 0; i < n; ++i) then(move);
+    return *this;
 }
 
 }  // namespace lesson::testing

@@ -4,14 +4,18 @@
 // handler. The core's tests read the lesson's decisions from it, as any front end would show them.
 #pragma once
 
+#include "core/raster/raster_surface.h"
 #include "core/runs/lesson.h"
 #include "core/runs/scenarios.h"
 #include "support/scripted_platform.h"
 
 #include <QLineF>
+#include <QPoint>
 #include <QString>
 
 #include <array>
+#include <deque>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -35,21 +39,31 @@ struct Printed {
     std::u16string text;
 };
 
-// gamen: every operation since the last Cls, in order.
+// gamen's colours, &H00BBGGRR.
+inline constexpr std::uint32_t background = 0xC0FFFF;
+inline constexpr std::uint32_t gridGreen = 0x008000;  // QBColor(2)
+inline constexpr std::uint32_t foreground = 0x000000;
+
+// gamen: every operation since the last Cls, in order, and the pixels they make on the
+// core's own pixel buffer at scale 1 (printed text left out: no font draws it here).
 class RecordingSurface final : public DrawingSurface {
 public:
+    RecordingSurface();
+
+    RasterSurface pixels;
     std::vector<Stroke> strokes;
     std::vector<std::u16string> printed;
     std::vector<Printed> prints;
     int clears = 0;
 
     void cls() override;
-    void setDrawWidth(int width) override { width_ = width; }
-    int drawWidth() const override { return width_; }
-    void line(float x1, float y1, float x2, float y2) override { strokes.push_back({x1, y1, x2, y2, width_, -1}); }
-    void line(float x1, float y1, float x2, float y2, std::int32_t colour) override {
-        strokes.push_back({x1, y1, x2, y2, width_, colour});
+    void setDrawWidth(int width) override {
+        width_ = width;
+        pixels.setDrawWidth(width);
     }
+    int drawWidth() const override { return width_; }
+    void line(float x1, float y1, float x2, float y2) override;
+    void line(float x1, float y1, float x2, float y2, std::int32_t colour) override;
     void setCurrentX(float x) override { x_ = x; }
     void setCurrentY(float y) override { y_ = y; }
     void setFontSize(double points) override { points_ = points; }
@@ -58,6 +72,10 @@ public:
 
     // The strokes in ForeColor whose ends are these (either way round), counted.
     int drawn(QLineF segment) const;
+    // The pixel at a position of gamen, &H00BBGGRR; every pixel along the segment has the colour.
+    std::uint32_t pixel(int x, int y) const { return pixels.pixelBgr(x, y); }
+    bool isBackground(int x, int y) const { return pixel(x, y) == background; }
+    bool segmentIs(QPoint p, QPoint q, std::uint32_t colour) const;
 
 private:
     int width_ = 1;
@@ -140,6 +158,37 @@ struct RecordedLesson {
     void pressLeft() { lesson.keyDown(0x25, 0); }
     // A manual run waits: step is 0 and the run has enabled the step buttons.
     bool manualRunWaits() const;
+};
+
+// The user of a manual run as a script: one move at each pump in which a manual run waits,
+// whatever the depth of nesting. A move that makes no request leaves the run waiting and the
+// next move follows at its next pump. When the script runs out while a run still waits, the
+// lesson is ended, so the runs return and the test can look at what the last wait showed.
+class RecordedUser {
+public:
+    explicit RecordedUser(RecordedLesson& l);
+    ~RecordedUser();
+    RecordedUser(const RecordedUser&) = delete;
+    RecordedUser& operator=(const RecordedUser&) = delete;
+
+    RecordedUser& then(std::function<void()> move) {
+        moves_.push_back(std::move(move));
+        return *this;
+    }
+    RecordedUser& forward(int n = 1) { return times(n, [this] { l_.pressRight(); }); }
+    RecordedUser& back(int n = 1) { return times(n, [this] { l_.pressLeft(); }); }
+    RecordedUser& click(const char* control) {
+        return then([this, control] { l_.click(control); });
+    }
+
+    // The run's own loop test ended every run: the script was used up and never had to end it.
+    bool endedByTheRuns() const { return moves_.empty() && l_.platform.quits == 0; }
+
+private:
+    RecordedUser& times(int n, const std::function<void()>& move);
+
+    RecordedLesson& l_;
+    std::deque<std::function<void()>> moves_;
 };
 
 }  // namespace lesson::testing

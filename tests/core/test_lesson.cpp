@@ -406,4 +406,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(LessonCoreTest)
-#include "test_lesson_core.moc"
+#include "test_lesson.moc"
