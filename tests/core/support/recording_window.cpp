@@ -45,6 +45,32 @@ bool RecordingSurface::segmentIs(QPoint p, QPoint q, std::uint32_t colour) const
     return true;
 }
 
+GamenImage RecordingSurface::image() const {
+    GamenImage image{pixels.width(), pixels.height(), {}};
+    image.bgr.reserve(static_cast<std::size_t>(image.width * image.height));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) image.bgr.push_back(pixel(x, y));
+    return image;
+}
+
+QList<QPoint> changedPixels(const GamenImage& before, const GamenImage& after) {
+    QList<QPoint> changed;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x)
+            if (before.at({x, y}) != after.at({x, y})) changed.append({x, y});
+    return changed;
+}
+
+QList<QPoint> notErased(const GamenImage& now, const GamenImage& emptyGraph, const QList<QPoint>& positions) {
+    QList<QPoint> left;
+    for (QPoint p : positions) {
+        const std::uint32_t shows = now.at(p);
+        const bool clean = emptyGraph.at(p) == gridGreen ? shows == gridGreen : shows == background || shows == gridGreen;
+        if (!clean) left.append(p);
+    }
+    return left;
+}
+
 void RecordingSurface::print(std::u16string_view text) {
     pixels.setCurrentX(x_);
     pixels.setCurrentY(y_);

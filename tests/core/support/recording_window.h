@@ -7,9 +7,11 @@
 #include "core/raster/raster_surface.h"
 #include "core/runs/lesson.h"
 #include "core/runs/scenarios.h"
+#include "support/positions.h"
 #include "support/scripted_platform.h"
 
 #include <QLineF>
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -44,6 +46,21 @@ inline constexpr std::uint32_t background = 0xC0FFFF;
 inline constexpr std::uint32_t gridGreen = 0x008000;  // QBColor(2)
 inline constexpr std::uint32_t foreground = 0x000000;
 
+// gamen's pixels at one moment, &H00BBGGRR, one per pixel of gamen.
+struct GamenImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> bgr;
+    std::uint32_t at(QPoint p) const { return bgr[static_cast<std::size_t>(p.y() * width + p.x())]; }
+    bool operator==(const GamenImage&) const = default;
+};
+
+// The positions of gamen whose pixel differs between two images of it.
+QList<QPoint> changedPixels(const GamenImage& before, const GamenImage& after);
+
+// The positions that an erase followed by the grid repaint did not leave clean: each must
+// show the background, or the grid where the empty graph has it.
+QList<QPoint> notErased(const GamenImage& now, const GamenImage& emptyGraph, const QList<QPoint>& positions);
+
 // gamen: every operation since the last Cls, in order, and the pixels they make on the
 // core's own pixel buffer at scale 1 (printed text left out: no font draws it here).
 class RecordingSurface final : public DrawingSurface {
@@ -76,6 +93,7 @@ public:
     std::uint32_t pixel(int x, int y) const { return pixels.pixelBgr(x, y); }
     bool isBackground(int x, int y) const { return pixel(x, y) == background; }
     bool segmentIs(QPoint p, QPoint q, std::uint32_t colour) const;
+    GamenImage image() const;
 
 private:
     int width_ = 1;
