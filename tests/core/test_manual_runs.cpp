@@ -47,10 +47,10 @@ bool onlyADotAt(const GamenImage& image, const GamenImage& emptyGraph, QPoint ce
 
 bool lineAt(const LinePlace& line, QLine expected) { return line.line() == QLineF(expected); }
 
-// Where the lesson put a value box, as (left, top); (-1, -1) where it never placed it.
+// Where a value box is, as (left, top).
 QPoint placeOf(const RecordingWindow& window, TextBox box) {
     const int i = static_cast<int>(box);
-    return {window.left[i].value_or(-1), window.top[i].value_or(-1)};
+    return {window.left[i], window.top[i]};
 }
 
 }  // namespace

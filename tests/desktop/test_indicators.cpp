@@ -1,3 +1,6 @@
+// The indicators on the window: one row each that a position line and a value box the core
+// places reach the Qt widgets, with the check boxes read from Qt. What the indicators show and
+// when is the core's (tests/core/test_indicators.cpp).
 #include "core/motion/indicators.h"
 #include "support/lesson_fixture.h"
 #include "support/scripted_user.h"
@@ -77,22 +80,6 @@ constexpr int afterTheRun = 1000;
 class IndicatorsTest : public QObject {
     Q_OBJECT
 private slots:
-    void minuteDisplayIsAlwaysMade_data() {
-        QTest::addColumn<int>("t");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0 << " 0";
-        QTest::newRow("25") << 25 << " 25";
-        QTest::newRow("-1") << -1 << "-1";
-    }
-    void minuteDisplayIsAlwaysMade() {
-        QFETCH(int, t);
-        QFETCH(QString, text);
-        LessonFixture f;
-        setBoxes(f.form, false);
-        lesson::showMinute(f.form, static_cast<std::int16_t>(t));
-        QCOMPARE(f.form.ui().Text1->text(), text);
-    }
-
     // Each optional update, with the control it moves and where it puts it.
     void updateFollowsItsBox_data() {
         QTest::addColumn<Indication>("update");
@@ -104,37 +91,6 @@ private slots:
         QTest::newRow("A's position line from the edge")
             << Indication([](Form1& f) { placePositionLine(f, Traveller::A, pointOfA(10), 0); }) << "iti" << "Line4"
             << "(0, 140)-(150, 140)";
-        QTest::newRow("A's position line from X 70, minute 0")
-            << Indication([](Form1& f) { placePositionLine(f, Traveller::A, pointOfA(0), 70); }) << "iti" << "Line4"
-            << "(70, 100)-(70, 100)";
-        QTest::newRow("B's position line")
-            << Indication([](Form1& f) { placePositionLine(f, Traveller::B, pointOfB(63), 0); }) << "iti" << "Line3"
-            << "(0, 418)-(574, 418)";
-        QTest::newRow("the bus's position line")
-            << Indication([](Form1& f) { placePositionLine(f, Traveller::Bus, *pointOfBus(20), 0); }) << "iti"
-            << "Line5" << "(0, 100)-(230, 100)";
-
-        QTest::newRow("position label at 4000 m")
-            << Indication([](Form1& f) { placePositionLabel(f, TextBox::Text3, pointOfA(0)); }) << "atai2" << "Text3"
-            << "\" 4000\" at (0, 85)";
-        QTest::newRow("position label at 0 m")
-            << Indication([](Form1& f) { placePositionLabel(f, TextBox::Text3, pointOfA(80)); }) << "atai2" << "Text3"
-            << "\" 0\" at (0, 405)";
-        QTest::newRow("second label at B's last minute")
-            << Indication([](Form1& f) { placePositionLabel(f, TextBox::Text4, pointOfB(63)); }) << "atai2" << "Text4"
-            << "\" 25\" at (0, 403)";
-        QTest::newRow("waiting label")
-            << Indication([](Form1& f) { placeWaitingLabel(f, TextBox::Text4); }) << "atai2" << "Text4"
-            << "\" 4000\" at (0, 85)";
-
-        QTest::newRow("time line at minute 80")
-            << Indication([](Form1& f) { placeTimeLine(f, 80, 420, 420); }) << "jikan" << "Line6"
-            << "(710, 420)-(710, 420)";
-        QTest::newRow("time line from the topmost Y, lower end 440")
-            << Indication([](Form1& f) { placeTimeLine(f, 10, 100, 440); }) << "jikan" << "Line6"
-            << "(150, 100)-(150, 440)";
-        QTest::newRow("time label at minute 0")
-            << Indication([](Form1& f) { placeTimeLabel(f, 0); }) << "atai" << "Text2" << "\" 0\" at (45, 424)";
         QTest::newRow("time label at minute 80")
             << Indication([](Form1& f) { placeTimeLabel(f, 80); }) << "atai" << "Text2" << "\" 80\" at (685, 424)";
     }
@@ -158,21 +114,6 @@ private slots:
         QCOMPARE(describeAll(f.form), describeAll(f.form, control, placed));
     }
 
-    void topmostY_data() {
-        QTest::addColumn<QList<int>>("ys");
-        QTest::addColumn<int>("topmost");
-        QTest::newRow("one traveller") << QList<int>{140} << 140;
-        QTest::newRow("A at minute 10, then B") << QList<int>{140, 100} << 100;
-        QTest::newRow("A at minute 0, then the bus") << QList<int>{100, 420} << 100;
-    }
-    void topmostY() {
-        QFETCH(QList<int>, ys);
-        QFETCH(int, topmost);
-        std::optional<std::int16_t> result;
-        for (int y : ys) lesson::applyTopmostRule(result, static_cast<std::int16_t>(y));
-        QCOMPARE(result, std::optional<std::int16_t>(topmost));
-    }
-
     // Whole automatic runs with all four boxes checked, looked at during the wait after a
     // minute (at a display speed of 1) or after the run (at 0, which needs no pump).
     void duringAndAfterRuns_data() {
@@ -181,24 +122,6 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("a1: A's line from X 70 at minute 0") << "a1" << 0 << "Line4" << "(70, 100)-(70, 100)";
-        QTest::newRow("a1: A's line at the end") << "a1" << afterTheRun << "Line4" << "(70, 420)-(710, 420)";
-        QTest::newRow("ab1: A's line from X 0") << "ab1" << 0 << "Line4" << "(0, 100)-(70, 100)";
-        QTest::newRow("ab1: B waiting") << "ab1" << 5 << "Text4" << "\" 4000\" at (0, 85)";
-        QTest::newRow("ab1: B's line at minute 10") << "ab1" << 10 << "Line3" << "(0, 100)-(150, 100)";
-        QTest::newRow("ab1: time line from B at minute 10") << "ab1" << 10 << "Line6" << "(150, 100)-(150, 420)";
-        QTest::newRow("abus1: time line from the bus at minute 20")
-            << "abus1" << 20 << "Line6" << "(230, 100)-(230, 420)";
-        QTest::newRow("b1: waiting label") << "b1" << 5 << "Text3" << "\" 4000\" at (0, 85)";
-        QTest::newRow("b1: no time line while B waits") << "b1" << 9 << "Line6" << "(104, 520)-(128, 520)";
-        QTest::newRow("b1: time line down to 440") << "b1" << afterTheRun << "Line6" << "(574, 418)-(574, 440)";
-
-        // B is no longer plotted after minute 63: its indicators stay there while A goes on.
-        QTest::newRow("ab1 end: B's line") << "ab1" << afterTheRun << "Line3" << "(0, 418)-(574, 418)";
-        QTest::newRow("ab1 end: B's label") << "ab1" << afterTheRun << "Text4" << "\" 25\" at (0, 403)";
-        QTest::newRow("ab1 end: A's line") << "ab1" << afterTheRun << "Line4" << "(0, 420)-(710, 420)";
-        QTest::newRow("ab1 end: A's label") << "ab1" << afterTheRun << "Text3" << "\" 0\" at (0, 405)";
-        QTest::newRow("ab1 end: time line from A") << "ab1" << afterTheRun << "Line6" << "(710, 420)-(710, 420)";
         QTest::newRow("ab1 end: time label") << "ab1" << afterTheRun << "Text2" << "\" 80\" at (685, 424)";
     }
     void duringAndAfterRuns() {
@@ -221,66 +144,6 @@ private slots:
         QCOMPARE(seen, expected);
     }
 
-    // The bus's position label: Text3 when the bus runs alone, Text4 beside A's in Text3.
-    // At minute 20 the bus is at 4000 m (Y 100) and A at 3000 m (Y 180).
-    void positionLabelOfTheBus_data() {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("text3");
-        QTest::addColumn<QString>("text4");
-        const QString busLabel = "\" 4000\" at (0, 85)";
-        const QString parked = "\"4000\" at (280, 512)";
-        QTest::newRow("bus1") << "bus1" << busLabel << parked;
-        QTest::newRow("bus2") << "bus2" << busLabel << parked;
-        QTest::newRow("abus1") << "abus1" << "\" 3000\" at (0, 165)" << busLabel;
-        QTest::newRow("abus2") << "abus2" << "\" 3000\" at (0, 165)" << busLabel;
-    }
-    void positionLabelOfTheBus() {
-        QFETCH(QString, button);
-        QFETCH(QString, text3);
-        QFETCH(QString, text4);
-        LessonFixture f;
-        setBoxes(f.form, true);
-        QString seen3, seen4;
-        const auto look = [&] {
-            seen3 = describeNamed(f.form, "Text3");
-            seen4 = describeNamed(f.form, "Text4");
-        };
-        std::optional<ScriptedUser> user;
-        if (button.endsWith('2')) {
-            user.emplace(f);
-            user->forward(20).then(look);
-        } else {
-            f.setSpeed("1");
-            f.platform.at([&] { return f.form.lesson().minute == 20; }, look);
-        }
-        LessonFixture::click(qobject_cast<QPushButton*>(f.form.control(button.toLatin1())));
-        QCOMPARE(seen3, text3);
-        QCOMPARE(seen4, text4);
-    }
-
-    // Boxes changed during a wait: a cleared one keeps its indicator at the last minute before,
-    // a newly checked one places its indicator in the next minute.
-    void boxesChangedDuringARun() {
-        LessonFixture f;
-        setBoxes(f.form, true);
-        f.form.ui().atai->setChecked(false);
-        f.setSpeed("1");
-        QString timeLabelAt31;
-        f.platform.at([&] { return f.form.lesson().minute == 30; },
-                      [&] {
-                          f.form.ui().iti->setChecked(false);
-                          f.form.ui().atai2->setChecked(false);
-                          f.form.ui().atai->setChecked(true);
-                      });
-        f.platform.at([&] { return f.form.lesson().minute == 31; }, [&] { timeLabelAt31 = describe(*f.form.ui().Text2); });
-        LessonFixture::click(f.form.ui().a1);
-
-        QVERIFY(f.platform.allActionsDone());
-        QCOMPARE(timeLabelAt31, QString("\" 31\" at (293, 424)"));
-        QCOMPARE(describe(*f.form.ui().Line4), QString("(70, 220)-(310, 220)"));
-        QCOMPARE(describe(*f.form.ui().Text3), QString("\" 2500\" at (0, 205)"));
-        QCOMPARE(describe(*f.form.ui().Line6), QString("(710, 420)-(710, 420)"));
-    }
 };
 
 int main(int argc, char** argv) { return lesson::testing::runTests<IndicatorsTest>(argc, argv); }

@@ -87,6 +87,33 @@ int RecordingSurface::drawn(QLineF segment) const {
     return n;
 }
 
+RecordingWindow::RecordingWindow() {
+    for (TextBox box : {TextBox::Text1, TextBox::Text2, TextBox::Text3, TextBox::Text4}) {
+        const layout::Control& row = layout::control(layout::name(box));
+        const int i = static_cast<int>(box);
+        text[i] = row.caption;
+        left[i] = layout::pixels(row.left);
+        top[i] = layout::pixels(row.top);
+    }
+    for (LineName name : {LineName::Line3, LineName::Line4, LineName::Line5, LineName::Line6})
+        for (const layout::Line& row : layout::lines())
+            if (std::string_view(row.name) == layout::name(name))
+                lines[static_cast<int>(name)] = {static_cast<float>(layout::pixels(row.x1)),
+                                                 static_cast<float>(layout::pixels(row.y1)),
+                                                 static_cast<float>(layout::pixels(row.x2)),
+                                                 static_cast<float>(layout::pixels(row.y2))};
+}
+
+QString RecordingWindow::describe(LineName name) const {
+    const LinePlace& l = line(name);
+    return QString("(%1, %2)-(%3, %4)").arg(l.x1).arg(l.y1).arg(l.x2).arg(l.y2);
+}
+
+QString RecordingWindow::describe(TextBox box) const {
+    const int i = static_cast<int>(box);
+    return QString("\"%1\" at (%2, %3)").arg(textOf(box)).arg(left[i]).arg(top[i]);
+}
+
 void RecordingWindow::setText(TextBox box, std::u16string_view t) {
     text[static_cast<int>(box)] = t;
     if (box == TextBox::Text1 && clock) minuteShownAt.try_emplace(std::u16string(t), *clock);

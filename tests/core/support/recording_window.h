@@ -106,13 +106,17 @@ struct LinePlace {
     QLineF line() const { return {x1, y1, x2, y2}; }
 };
 
+// The window starts as a front end builds it from the layout table: each value box with its
+// caption at its place, each line control where the table puts it.
 class RecordingWindow final : public LessonWindow {
 public:
+    RecordingWindow();
+
     RecordingSurface surface;
     std::u16string text[4];
-    std::optional<int> top[4], left[4];  // unset until the lesson places the box
+    int top[4] = {}, left[4] = {};
     LinePlace lines[4];
-    std::optional<std::pair<int, int>> label5;
+    std::optional<std::pair<int, int>> label5;  // unset until the lesson moves it
     bool enabled[2] = {false, false};
     bool checked[4] = {false, false, false, false};
     std::u16string speed = u"100";
@@ -151,6 +155,10 @@ public:
     QString textOf(TextBox box) const { return QString::fromStdU16String(text[static_cast<int>(box)]); }
     bool isEnabled(StepButton button) const { return enabled[static_cast<int>(button)]; }
     const LinePlace& line(LineName name) const { return lines[static_cast<int>(name)]; }
+    // A line control as "(x1, y1)-(x2, y2)", a value box as "\"text\" at (left, top)", as the
+    // desktop's tests describe the widgets, so a failure shows where it went.
+    QString describe(LineName name) const;
+    QString describe(TextBox box) const;
 
 private:
     static std::string layoutName(StepButton button);
