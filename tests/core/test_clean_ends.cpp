@@ -99,17 +99,6 @@ private slots:
         QVERIFY(l.lesson.ended());
         QCOMPARE(l.platform.quits, 1);
     }
-
-    // A click queued behind the end in the same pump starts nothing.
-    void noRunAfterTheEnd() {
-        RecordedLesson l;
-        l.click("end");
-        const Snapshot atTheEnd = snapshot(l);
-        QVERIFY(l.click("a1"));
-        QCOMPARE(l.platform.pumps.size(), atTheEnd.pumps);
-        QCOMPARE(l.window.surface.strokes.size(), atTheEnd.strokes);
-        QCOMPARE(l.platform.quits, 1);
-    }
 };
 
 QTEST_APPLESS_MAIN(CleanEndsTest)

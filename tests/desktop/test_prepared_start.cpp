@@ -1,6 +1,6 @@
-// A lesson prepared at start, in the desktop's window: the options of a link applied through
-// the lesson, a manual run opened at its minute that the class steps on from there, an
-// automatic run, and the plain start that changes nothing.
+// A lesson prepared at start in the desktop's window: the speed box, the check boxes, gamen and
+// the indicators show the scene of a link. What a prepared start does is the core's
+// (tests/core/test_prepared_start.cpp).
 #include "support/lesson_fixture.h"
 #include "support/scripted_user.h"
 #include "support/test_main.h"
@@ -28,51 +28,7 @@ StartOptions fromLink(const char* fragment) {
 class PreparedStartTest : public QObject {
     Q_OBJECT
 private slots:
-    // The run waits at its minute, with both step buttons enabled; one Right goes on from there.
-    void manualRunOpensAtItsMinute_data() {
-        QTest::addColumn<QString>("fragment");
-        QTest::addColumn<int>("minute");
-        QTest::addColumn<bool>("endsOnRight");
-        QTest::newRow("a2 at 12") << "run=a2&minute=12" << 12 << false;
-        QTest::newRow("abus2 at 0") << "run=abus2" << 0 << false;
-        QTest::newRow("b2 at 63, its last") << "run=b2&minute=63" << 63 << true;
-        QTest::newRow("ab2 at 80, its last") << "run=ab2&minute=80" << 80 << true;
-    }
-    void manualRunOpensAtItsMinute() {
-        QFETCH(QString, fragment);
-        QFETCH(int, minute);
-        QFETCH(bool, endsOnRight);
-        LessonFixture f;
-        int preparedCalls = 0;
-        int minuteWhenPrepared = -100;
-        QString text1WhenPrepared;
-        bool waitedWhenPrepared = false;
-        ScriptedUser user(f);
-        user.then([&] {
-            QCOMPARE(f.form.lesson().minute, minute);  // the first wait is the prepared minute's
-            f.press(Qt::Key_Right);
-        });
-        f.form.lesson().prepare(fromLink(qPrintable(fragment)), [&] {
-            ++preparedCalls;
-            minuteWhenPrepared = f.form.lesson().minute;
-            text1WhenPrepared = f.form.ui().Text1->text();
-            waitedWhenPrepared = f.manualRunWaits();
-        });
-        QCOMPARE(preparedCalls, 1);
-        QCOMPARE(minuteWhenPrepared, minute);
-        QCOMPARE(text1WhenPrepared, QString::number(minute).prepend(' '));
-        QVERIFY(waitedWhenPrepared);
-        if (endsOnRight) {
-            QCOMPARE(f.form.lesson().minute, minute + 1);
-            QVERIFY(user.endedByTheRuns());
-            QVERIFY(!f.form.ui().tugihe->isEnabled() && !f.form.ui().modoru->isEnabled());
-        } else {
-            QCOMPARE(f.form.lesson().minute, minute + 1);
-            QCOMPARE(f.form.ui().Text1->text(), QString::number(minute + 1).prepend(' '));
-        }
-    }
-
-    // What a link prepares shows as it would after the user's own clicks and steps.
+    // What a link prepares shows in Qt's widgets as it would after the user's own clicks and steps.
     void aLinkShowsTheSceneOfMinute12() {
         LessonFixture f;
         ScriptedUser user(f);
@@ -90,46 +46,6 @@ private slots:
         QCOMPARE(ui.Text2->text(), QString(" 13"));
     }
 
-    void automaticRunPlaysToItsEnd() {
-        LessonFixture f;
-        int preparedCalls = 0;
-        int minuteWhenPrepared = 0;
-        f.form.lesson().prepare(fromLink("speed=0&run=ab1"), [&] {
-            ++preparedCalls;
-            minuteWhenPrepared = f.form.lesson().minute;
-        });
-        QCOMPARE(preparedCalls, 1);
-        QCOMPARE(minuteWhenPrepared, 81);
-        QCOMPARE(f.form.ui().Text1->text(), QString(" 80"));
-        QVERIFY(f.segmentIs({702, 416}, {710, 420}, foreground));  // A's last segment
-    }
-
-    // Without options the window stays exactly as Load left it.
-    void plainStartChangesNothing() {
-        LessonFixture f;
-        const QImage before = f.form.ui().gamen->image();
-        int preparedCalls = 0;
-        f.form.lesson().prepare(StartOptions{}, [&] { ++preparedCalls; });
-        QCOMPARE(preparedCalls, 1);
-        QCOMPARE(f.form.ui().Combo1->currentText(), QString("100"));
-        QVERIFY(!f.form.ui().iti->isChecked() && !f.form.ui().atai->isChecked());
-        QCOMPARE(f.form.ui().Text1->text(), QString("0"));
-        QCOMPARE(f.form.lesson().minute, 5);
-        QVERIFY(f.form.ui().gamen->image() == before);
-        QVERIFY(f.platform.pumps.empty());
-    }
-
-    // The link of the scene shown reads back as that scene: the innermost run going on.
-    void sceneLinkFollowsTheRun() {
-        LessonFixture f;
-        QString during;
-        ScriptedUser user(f);
-        user.forward(3).then([&] { during = QString::fromStdString(f.form.lesson().sceneFragment()); });
-        f.form.ui().jikan->setChecked(true);
-        LessonFixture::click(f.form.ui().bus2);
-        QCOMPARE(during, QString("speed=100&show=jikan&run=bus2&minute=3"));
-        QCOMPARE(QString::fromStdString(f.form.lesson().sceneFragment()), QString("speed=100&show=jikan"));
-    }
 };
 
 int main(int argc, char** argv) { return runTests<PreparedStartTest>(argc, argv); }
