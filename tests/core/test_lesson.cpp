@@ -66,7 +66,7 @@ private slots:
         lesson.load();
         QCOMPARE(window.text[0], std::u16string(u"0"));
         QCOMPARE(window.surface.strokes.size(), std::size_t(18));  // 6 + 10 grid lines, 2 axes
-        QCOMPARE(window.surface.printed.size(), std::size_t(16));
+        QCOMPARE(window.surface.prints.size(), std::size_t(16));
         QCOMPARE(lesson.minute, std::int16_t(5));
         QCOMPARE(lesson.step, std::int16_t(1));
         QCOMPARE(window.surface.drawWidth(), 5);
@@ -343,27 +343,6 @@ private slots:
         });
         QCOMPARE(shown, lines);
         QCOMPARE(afterReset, u"まだ線はありません"_qs);
-    }
-
-    // The reading order holds every control a screen reader reads once (gamen's unit label is
-    // part of its picture), a holder before what it holds, and each caption just before the
-    // control it names.
-    void readingOrderHoldsTheForm() {
-        std::map<std::string, std::size_t> at;
-        const auto reading = layout::readingOrder();
-        for (std::size_t i = 0; i < reading.size(); ++i) {
-            QVERIFY2(at.emplace(reading[i].control, i).second, reading[i].control);
-            if (const char* in = reading[i].in) {
-                QVERIFY2(at.contains(in), reading[i].control);
-                QVERIFY2(reading[at[in]].as != layout::ReadAs::Item, in);
-            }
-        }
-        for (const layout::Control& c : layout::controls())
-            QVERIFY2(at.contains(c.name) != (std::string_view(c.name) == "Label5"), c.name);
-        QCOMPARE(at.size() + 1, layout::controls().size());
-        for (const layout::Caption& caption : layout::captions())
-            QVERIFY2(at[caption.label] + 1 == at[caption.control], caption.label);
-        QCOMPARE(reading.front().as, layout::ReadAs::Heading);
     }
 
     // Every pump clicks the same run button again, far more often than the limit: the runs

@@ -253,6 +253,19 @@ private slots:
         QCOMPARE(l.window.textOf(TextBox::Text4), QString(" 4000"));
     }
 
+    // A thousand steps back and forth keep the list of drawing operations as it was after
+    // the first pass: what a step back cancels is not kept.
+    void keptDrawingStaysBounded() {
+        RecordedLesson l;
+        std::size_t afterFirstPass = 0;
+        RecordedUser user(l);
+        user.forward(40).back(20).forward(20).then([&] { afterFirstPass = l.window.surface.pixels.keptOperations(); });
+        for (int i = 0; i < 25; ++i) user.back(20).forward(20);
+        user.then([&] { QCOMPARE(l.window.surface.pixels.keptOperations(), afterFirstPass); });
+        l.click("ab2");
+        QVERIFY(afterFirstPass > 0 && afterFirstPass < 200);
+    }
+
     // A box switched on while the run waits shows its indicator from the next minute on.
     void checkBoxSwitchedOnDuringAWait_data() {
         QTest::addColumn<int>("box");

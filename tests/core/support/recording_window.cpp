@@ -20,7 +20,6 @@ void RecordingSurface::cls() {
     pixels.cls();
     ++clears;
     strokes.clear();
-    printed.clear();
     prints.clear();
 }
 
@@ -76,7 +75,6 @@ void RecordingSurface::print(std::u16string_view text) {
     pixels.setCurrentY(y_);
     pixels.setFontSize(points_);
     pixels.print(text);
-    printed.emplace_back(text);
     prints.push_back({x_, y_, points_, std::u16string(text)});
 }
 

@@ -69,7 +69,6 @@ public:
 
     RasterSurface pixels;
     std::vector<Stroke> strokes;
-    std::vector<std::u16string> printed;
     std::vector<Printed> prints;
     int clears = 0;
 
