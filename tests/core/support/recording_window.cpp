@@ -78,13 +78,6 @@ void RecordingSurface::print(std::u16string_view text) {
     prints.push_back({x_, y_, points_, std::u16string(text)});
 }
 
-int RecordingSurface::drawn(QLineF segment) const {
-    int n = 0;
-    for (const Stroke& s : strokes)
-        if (s.colour == -1 && (ends(s) == segment || ends(s) == QLineF(segment.p2(), segment.p1()))) ++n;
-    return n;
-}
-
 RecordingWindow::RecordingWindow() {
     for (TextBox box : {TextBox::Text1, TextBox::Text2, TextBox::Text3, TextBox::Text4}) {
         const layout::Control& row = layout::control(layout::name(box));

@@ -15,7 +15,6 @@
 #include <QPoint>
 #include <QString>
 
-#include <array>
 #include <deque>
 #include <functional>
 #include <cstdint>
@@ -86,8 +85,6 @@ public:
     double fontSize() const override { return points_; }
     void print(std::u16string_view text) override;
 
-    // The strokes in ForeColor whose ends are these (either way round), counted.
-    int drawn(QLineF segment) const;
     // The pixel at a position of gamen, &H00BBGGRR; every pixel along the segment has the colour.
     std::uint32_t pixel(int x, int y) const { return pixels.pixelBgr(x, y); }
     bool isBackground(int x, int y) const { return pixel(x, y) == background; }
@@ -178,7 +175,7 @@ struct RecordedLesson {
 
     // A click on the command button of that layout name; false where no click reached it.
     bool click(std::string_view control);
-    // The arrow keys and PageUp / PageDown, by their Windows key codes.
+    // The arrow keys, by their Windows key codes (as the desktop hands them to keyDown).
     void pressRight() { lesson.keyDown(0x27, 0); }
     void pressLeft() { lesson.keyDown(0x25, 0); }
     // A manual run waits: step is 0 and the run has enabled the step buttons.
