@@ -1,73 +1,72 @@
+// The indicators: the minute display, the position lines and labels, the time line and label,
+// each following its check box, alone and during whole runs.
+#include "core/form/layout.h"
 #include "core/motion/indicators.h"
-#include "support/lesson_fixture.h"
-#include "support/scripted_user.h"
-#include "support/test_main.h"
+#include "support/recording_window.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <optional>
+#include <QTest>
 
 #include <functional>
+#include <optional>
 
-using lesson::Form1;
-using lesson::TextBox;
-using lesson::LineControl;
-using lesson::Traveller;
+using namespace lesson;
 using namespace lesson::testing;
 
-using Indication = std::function<void(Form1&)>;
+using Indication = std::function<void(LessonWindow&)>;
 Q_DECLARE_METATYPE(Indication)
 
 namespace {
 
 struct Indicator {
     const char* name;
-    LineControl* Form1::Controls::*line;
-    QLineEdit* Form1::Controls::*label;
+    std::optional<LineName> line;
+    std::optional<TextBox> label;
 };
-constexpr Indicator indicators[] = {
-    {"Line3", &Form1::Controls::Line3, nullptr}, {"Line4", &Form1::Controls::Line4, nullptr}, {"Line5", &Form1::Controls::Line5, nullptr},
-    {"Line6", &Form1::Controls::Line6, nullptr}, {"Text2", nullptr, &Form1::Controls::Text2}, {"Text3", nullptr, &Form1::Controls::Text3},
-    {"Text4", nullptr, &Form1::Controls::Text4},
+const Indicator indicators[] = {
+    {"Line3", LineName::Line3, {}}, {"Line4", LineName::Line4, {}}, {"Line5", LineName::Line5, {}},
+    {"Line6", LineName::Line6, {}}, {"Text2", {}, TextBox::Text2},  {"Text3", {}, TextBox::Text3},
+    {"Text4", {}, TextBox::Text4},
 };
 
-QString describeNamed(const Form1& form, const QString& name) {
+QString describeNamed(const RecordingWindow& window, const QString& name) {
     for (const Indicator& i : indicators)
-        if (name == i.name) return i.line ? describe(*(form.ui().*i.line)) : describe(*(form.ui().*i.label));
+        if (name == i.name) return i.line ? window.describe(*i.line) : window.describe(*i.label);
     return "no such indicator: " + name;
 }
 
 // Every indicator, one per line, with `replaced` standing in for one of them.
-QString describeAll(const Form1& form, const QString& name = {}, const QString& replaced = {}) {
+QString describeAll(const RecordingWindow& window, const QString& name = {}, const QString& replaced = {}) {
     QStringList all;
     for (const Indicator& i : indicators)
-        all << QString(i.name) + " " + (name == i.name ? replaced : describeNamed(form, i.name));
+        all << QString(i.name) + " " + (name == i.name ? replaced : describeNamed(window, i.name));
     return all.join('\n');
 }
 
 // Puts every indicator somewhere no update would put it, with a text no update would write.
-void scatter(Form1& form) {
+void scatter(RecordingWindow& window) {
     float v = 1;
     for (const Indicator& i : indicators) {
         if (i.line) {
-            LineControl& line = *(form.ui().*i.line);
-            line.setX1(v++);
-            line.setY1(v++);
-            line.setX2(v++);
-            line.setY2(v++);
+            window.lines[static_cast<int>(*i.line)] = {v, v + 1, v + 2, v + 3};
+            v += 4;
         } else {
-            QLineEdit& label = *(form.ui().*i.label);
-            label.setText(QString("was %1").arg(v));
-            label.move(static_cast<int>(v), static_cast<int>(v + 1));
+            const int box = static_cast<int>(*i.label);
+            window.text[box] = QString("was %1").arg(v).toStdU16String();
+            window.left[box] = static_cast<int>(v);
+            window.top[box] = static_cast<int>(v + 1);
             v += 2;
         }
     }
 }
 
-void setBoxes(Form1& form, bool checked) {
-    for (QCheckBox* box : {form.ui().iti, form.ui().atai2, form.ui().jikan, form.ui().atai}) box->setChecked(checked);
+void setBoxes(RecordingWindow& window, bool checked) {
+    for (bool& box : window.checked) box = checked;
+}
+
+CheckBox boxNamed(const QString& name) {
+    for (CheckBox box : {CheckBox::iti, CheckBox::atai2, CheckBox::jikan, CheckBox::atai})
+        if (name == layout::name(box)) return box;
+    qFatal("no check box %s", qPrintable(name));
 }
 
 constexpr int afterTheRun = 1000;
@@ -87,10 +86,10 @@ private slots:
     void minuteDisplayIsAlwaysMade() {
         QFETCH(int, t);
         QFETCH(QString, text);
-        LessonFixture f;
-        setBoxes(f.form, false);
-        lesson::showMinute(f.form, static_cast<std::int16_t>(t));
-        QCOMPARE(f.form.ui().Text1->text(), text);
+        RecordingWindow window;
+        setBoxes(window, false);
+        showMinute(window, static_cast<std::int16_t>(t));
+        QCOMPARE(window.textOf(TextBox::Text1), text);
     }
 
     // Each optional update, with the control it moves and where it puts it.
@@ -100,43 +99,43 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("placed");
 
-        using namespace lesson;
         QTest::newRow("A's position line from the edge")
-            << Indication([](Form1& f) { placePositionLine(f, Traveller::A, pointOfA(10), 0); }) << "iti" << "Line4"
-            << "(0, 140)-(150, 140)";
+            << Indication([](LessonWindow& w) { placePositionLine(w, Traveller::A, pointOfA(10), 0); }) << "iti"
+            << "Line4" << "(0, 140)-(150, 140)";
         QTest::newRow("A's position line from X 70, minute 0")
-            << Indication([](Form1& f) { placePositionLine(f, Traveller::A, pointOfA(0), 70); }) << "iti" << "Line4"
-            << "(70, 100)-(70, 100)";
+            << Indication([](LessonWindow& w) { placePositionLine(w, Traveller::A, pointOfA(0), 70); }) << "iti"
+            << "Line4" << "(70, 100)-(70, 100)";
         QTest::newRow("B's position line")
-            << Indication([](Form1& f) { placePositionLine(f, Traveller::B, pointOfB(63), 0); }) << "iti" << "Line3"
-            << "(0, 418)-(574, 418)";
+            << Indication([](LessonWindow& w) { placePositionLine(w, Traveller::B, pointOfB(63), 0); }) << "iti"
+            << "Line3" << "(0, 418)-(574, 418)";
         QTest::newRow("the bus's position line")
-            << Indication([](Form1& f) { placePositionLine(f, Traveller::Bus, *pointOfBus(20), 0); }) << "iti"
+            << Indication([](LessonWindow& w) { placePositionLine(w, Traveller::Bus, *pointOfBus(20), 0); }) << "iti"
             << "Line5" << "(0, 100)-(230, 100)";
 
         QTest::newRow("position label at 4000 m")
-            << Indication([](Form1& f) { placePositionLabel(f, TextBox::Text3, pointOfA(0)); }) << "atai2" << "Text3"
-            << "\" 4000\" at (0, 85)";
+            << Indication([](LessonWindow& w) { placePositionLabel(w, TextBox::Text3, pointOfA(0)); }) << "atai2"
+            << "Text3" << "\" 4000\" at (0, 85)";
         QTest::newRow("position label at 0 m")
-            << Indication([](Form1& f) { placePositionLabel(f, TextBox::Text3, pointOfA(80)); }) << "atai2" << "Text3"
-            << "\" 0\" at (0, 405)";
+            << Indication([](LessonWindow& w) { placePositionLabel(w, TextBox::Text3, pointOfA(80)); }) << "atai2"
+            << "Text3" << "\" 0\" at (0, 405)";
         QTest::newRow("second label at B's last minute")
-            << Indication([](Form1& f) { placePositionLabel(f, TextBox::Text4, pointOfB(63)); }) << "atai2" << "Text4"
-            << "\" 25\" at (0, 403)";
+            << Indication([](LessonWindow& w) { placePositionLabel(w, TextBox::Text4, pointOfB(63)); }) << "atai2"
+            << "Text4" << "\" 25\" at (0, 403)";
         QTest::newRow("waiting label")
-            << Indication([](Form1& f) { placeWaitingLabel(f, TextBox::Text4); }) << "atai2" << "Text4"
+            << Indication([](LessonWindow& w) { placeWaitingLabel(w, TextBox::Text4); }) << "atai2" << "Text4"
             << "\" 4000\" at (0, 85)";
 
         QTest::newRow("time line at minute 80")
-            << Indication([](Form1& f) { placeTimeLine(f, 80, 420, 420); }) << "jikan" << "Line6"
+            << Indication([](LessonWindow& w) { placeTimeLine(w, 80, 420, 420); }) << "jikan" << "Line6"
             << "(710, 420)-(710, 420)";
         QTest::newRow("time line from the topmost Y, lower end 440")
-            << Indication([](Form1& f) { placeTimeLine(f, 10, 100, 440); }) << "jikan" << "Line6"
+            << Indication([](LessonWindow& w) { placeTimeLine(w, 10, 100, 440); }) << "jikan" << "Line6"
             << "(150, 100)-(150, 440)";
         QTest::newRow("time label at minute 0")
-            << Indication([](Form1& f) { placeTimeLabel(f, 0); }) << "atai" << "Text2" << "\" 0\" at (45, 424)";
+            << Indication([](LessonWindow& w) { placeTimeLabel(w, 0); }) << "atai" << "Text2" << "\" 0\" at (45, 424)";
         QTest::newRow("time label at minute 80")
-            << Indication([](Form1& f) { placeTimeLabel(f, 80); }) << "atai" << "Text2" << "\" 80\" at (685, 424)";
+            << Indication([](LessonWindow& w) { placeTimeLabel(w, 80); }) << "atai" << "Text2"
+            << "\" 80\" at (685, 424)";
     }
     // Unchecked, the update leaves every indicator as it was, text and place; once the box is
     // checked, the next update places its own control and no other.
@@ -145,17 +144,17 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, control);
         QFETCH(QString, placed);
-        LessonFixture f;
-        setBoxes(f.form, false);
-        scatter(f.form);
-        const QString scattered = describeAll(f.form);
+        RecordingWindow window;
+        setBoxes(window, false);
+        scatter(window);
+        const QString scattered = describeAll(window);
 
-        update(f.form);
-        QCOMPARE(describeAll(f.form), scattered);
+        update(window);
+        QCOMPARE(describeAll(window), scattered);
 
-        qobject_cast<QCheckBox*>(f.form.control(box.toLatin1()))->setChecked(true);
-        update(f.form);
-        QCOMPARE(describeAll(f.form), describeAll(f.form, control, placed));
+        window.setChecked(boxNamed(box), true);
+        update(window);
+        QCOMPARE(describeAll(window), describeAll(window, control, placed));
     }
 
     void topmostY_data() {
@@ -169,7 +168,7 @@ private slots:
         QFETCH(QList<int>, ys);
         QFETCH(int, topmost);
         std::optional<std::int16_t> result;
-        for (int y : ys) lesson::applyTopmostRule(result, static_cast<std::int16_t>(y));
+        for (int y : ys) applyTopmostRule(result, static_cast<std::int16_t>(y));
         QCOMPARE(result, std::optional<std::int16_t>(topmost));
     }
 
@@ -206,18 +205,18 @@ private slots:
         QFETCH(int, minute);
         QFETCH(QString, control);
         QFETCH(QString, expected);
-        LessonFixture f;
-        setBoxes(f.form, true);
+        RecordedLesson l;
+        setBoxes(l.window, true);
         QString seen;
         if (minute == afterTheRun) {
-            f.setSpeed("0");
+            l.window.speed = u"0";
         } else {
-            f.setSpeed("1");
-            f.platform.at([&] { return f.form.lesson().minute == minute; }, [&] { seen = describeNamed(f.form, control); });
+            l.window.speed = u"1";
+            l.platform.at([&] { return l.lesson.minute == minute; }, [&] { seen = describeNamed(l.window, control); });
         }
-        LessonFixture::click(qobject_cast<QPushButton*>(f.form.control(button.toLatin1())));
-        if (minute == afterTheRun) seen = describeNamed(f.form, control);
-        QCOMPARE(f.form.lesson().minute, button == "b1" ? 64 : 81);
+        l.click(button.toStdString());
+        if (minute == afterTheRun) seen = describeNamed(l.window, control);
+        QCOMPARE(l.lesson.minute, button == "b1" ? 64 : 81);
         QCOMPARE(seen, expected);
     }
 
@@ -238,22 +237,22 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, text3);
         QFETCH(QString, text4);
-        LessonFixture f;
-        setBoxes(f.form, true);
+        RecordedLesson l;
+        setBoxes(l.window, true);
         QString seen3, seen4;
         const auto look = [&] {
-            seen3 = describeNamed(f.form, "Text3");
-            seen4 = describeNamed(f.form, "Text4");
+            seen3 = l.window.describe(TextBox::Text3);
+            seen4 = l.window.describe(TextBox::Text4);
         };
-        std::optional<ScriptedUser> user;
+        std::optional<RecordedUser> user;
         if (button.endsWith('2')) {
-            user.emplace(f);
+            user.emplace(l);
             user->forward(20).then(look);
         } else {
-            f.setSpeed("1");
-            f.platform.at([&] { return f.form.lesson().minute == 20; }, look);
+            l.window.speed = u"1";
+            l.platform.at([&] { return l.lesson.minute == 20; }, look);
         }
-        LessonFixture::click(qobject_cast<QPushButton*>(f.form.control(button.toLatin1())));
+        l.click(button.toStdString());
         QCOMPARE(seen3, text3);
         QCOMPARE(seen4, text4);
     }
@@ -261,27 +260,27 @@ private slots:
     // Boxes changed during a wait: a cleared one keeps its indicator at the last minute before,
     // a newly checked one places its indicator in the next minute.
     void boxesChangedDuringARun() {
-        LessonFixture f;
-        setBoxes(f.form, true);
-        f.form.ui().atai->setChecked(false);
-        f.setSpeed("1");
+        RecordedLesson l;
+        setBoxes(l.window, true);
+        l.window.setChecked(CheckBox::atai, false);
+        l.window.speed = u"1";
         QString timeLabelAt31;
-        f.platform.at([&] { return f.form.lesson().minute == 30; },
+        l.platform.at([&] { return l.lesson.minute == 30; },
                       [&] {
-                          f.form.ui().iti->setChecked(false);
-                          f.form.ui().atai2->setChecked(false);
-                          f.form.ui().atai->setChecked(true);
+                          l.window.setChecked(CheckBox::iti, false);
+                          l.window.setChecked(CheckBox::atai2, false);
+                          l.window.setChecked(CheckBox::atai, true);
                       });
-        f.platform.at([&] { return f.form.lesson().minute == 31; }, [&] { timeLabelAt31 = describe(*f.form.ui().Text2); });
-        LessonFixture::click(f.form.ui().a1);
+        l.platform.at([&] { return l.lesson.minute == 31; }, [&] { timeLabelAt31 = l.window.describe(TextBox::Text2); });
+        l.click("a1");
 
-        QVERIFY(f.platform.allActionsDone());
+        QVERIFY(l.platform.allActionsDone());
         QCOMPARE(timeLabelAt31, QString("\" 31\" at (293, 424)"));
-        QCOMPARE(describe(*f.form.ui().Line4), QString("(70, 220)-(310, 220)"));
-        QCOMPARE(describe(*f.form.ui().Text3), QString("\" 2500\" at (0, 205)"));
-        QCOMPARE(describe(*f.form.ui().Line6), QString("(710, 420)-(710, 420)"));
+        QCOMPARE(l.window.describe(LineName::Line4), QString("(70, 220)-(310, 220)"));
+        QCOMPARE(l.window.describe(TextBox::Text3), QString("\" 2500\" at (0, 205)"));
+        QCOMPARE(l.window.describe(LineName::Line6), QString("(710, 420)-(710, 420)"));
     }
 };
 
-int main(int argc, char** argv) { return lesson::testing::runTests<IndicatorsTest>(argc, argv); }
+QTEST_APPLESS_MAIN(IndicatorsTest)
 #include "test_indicators.moc"

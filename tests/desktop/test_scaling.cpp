@@ -250,19 +250,6 @@ private slots:
         QCOMPARE(f.form.ui().gamen->image(), reference.form.ui().gamen->image());
     }
 
-    // A thousand steps back and forth keep the list of drawing operations as it was after
-    // the first pass: what a step back cancels is not kept.
-    void keptDrawingStaysBounded() {
-        LessonFixture f;
-        std::size_t afterFirstPass = 0;
-        ScriptedUser user(f);
-        user.forward(40).back(20).forward(20).then([&] { afterFirstPass = f.form.ui().gamen->keptOperations(); });
-        for (int i = 0; i < 25; ++i) user.back(20).forward(20);
-        user.then([&] { QCOMPARE(f.form.ui().gamen->keptOperations(), afterFirstPass); });
-        LessonFixture::click(f.form.ui().ab2);
-        QVERIFY(afterFirstPass > 0 && afterFirstPass < 200);
-    }
-
     // Every grid line as wide as every other, the pen rounded once per scale, and the lines
     // evenly spaced to within a pixel; each axis with its neighbouring grid line a band as
     // wide along its whole length.

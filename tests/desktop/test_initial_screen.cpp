@@ -1,3 +1,6 @@
+// The initial screen on the window: the labels as Qt's fonts print them over the grid, Label5
+// inside gamen, 初期画面 clicked through Qt, and an erase on the Qt surface. What drawgraph,
+// reset and redrawgrid draw and place is the core's (tests/core/test_initial_screen.cpp).
 #include "support/lesson_fixture.h"
 #include "support/pixels.h"
 #include "support/test_main.h"
@@ -64,15 +67,6 @@ void gridLineRows() {
     QTest::newRow("position axis") << QPoint(69, 421) << QPoint(69, 19);
 }
 
-QLineF ends(const lesson::LineControl& line) { return {line.x1(), line.y1(), line.x2(), line.y2()}; }
-
-void plotOverTheGrid(LessonFixture& f) {
-    f.form.ui().gamen->setDrawWidth(5);
-    f.form.ui().gamen->line(70, 100, 710, 420);  // across many grid lines, down onto the time axis
-    f.form.ui().gamen->line(300, 420, 500, 420);  // along the 0 m grid line, as the bus waits at the park
-    f.form.ui().gamen->line(69, 200, 69, 300);    // along the position axis
-}
-
 }  // namespace
 
 class InitialScreenTest : public QObject {
@@ -94,18 +88,6 @@ private slots:
             else
                 QVERIFY2(f.pixel(p.x(), p.y()) == gridGreen, qPrintable(where));
         }
-    }
-
-    void emptyWhereNothingIsDrawn() {
-        LessonFixture f;
-        for (int column = 0; column < 9; ++column)
-            for (int row = 0; row < 5; ++row) {
-                const int x = 110 + 80 * column, y = 60 + 80 * row;
-                QVERIFY2(f.isBackground(x, y), qPrintable(QString("cell (%1, %2)").arg(x).arg(y)));
-            }
-        // Beyond the grid's ends, and below the minute labels.
-        for (QPoint p : {QPoint(798, 200), QPoint(400, 10), QPoint(400, 475), QPoint(30, 200)})
-            QVERIFY2(f.isBackground(p.x(), p.y()), qPrintable(QString("(%1, %2)").arg(p.x()).arg(p.y())));
     }
 
     // Each label's top-left is at its CurrentX, CurrentY: ink in the box below and right of
@@ -164,64 +146,6 @@ private slots:
         QCOMPARE(f.form.ui().Label5->pos(), QPoint(750, 425));
     }
 
-    void stateAfterStart() {
-        LessonFixture f;
-        QCOMPARE(f.form.lesson().minute, 5);
-        QCOMPARE(f.form.lesson().step, 1);
-        QCOMPARE(f.form.ui().gamen->drawWidth(), 5);
-    }
-
-    // What a run leaves behind: indicators in view with texts of their own, a plotted line,
-    // step buttons enabled, the counters anywhere, a pen of another width.
-    void resetAfterARun() {
-        LessonFixture f;
-        const QImage fresh = f.form.ui().gamen->image();
-        lesson::Form1& form = f.form;
-        form.lesson().minute = 42;
-        form.lesson().step = -1;
-        form.ui().tugihe->setEnabled(true);
-        form.ui().modoru->setEnabled(true);
-        form.ui().gamen->line(70, 100, 300, 200);
-        form.ui().gamen->setDrawWidth(1);
-        const QPoint labelPlaces[] = {{300, 100}, {20, 150}, {20, 250}};
-        const QString labelTexts[] = {" 42", " 1234", " 567"};
-        QLineEdit* labels[] = {form.ui().Text2, form.ui().Text3, form.ui().Text4};
-        for (int i = 0; i < 3; ++i) {
-            form.moveTo(*labels[i], labelPlaces[i]);
-            labels[i]->setText(labelTexts[i]);
-        }
-        for (lesson::LineControl* line : {form.ui().Line3, form.ui().Line4, form.ui().Line5, form.ui().Line6}) {
-            line->setX1(70);
-            line->setY1(100);
-            line->setX2(400);
-            line->setY2(300);
-        }
-        form.ui().Text1->setText(" 42");
-        form.ui().iti->setChecked(true);
-        f.setSpeed("50");
-
-        LessonFixture::click(form.ui().syoki);
-
-        QCOMPARE(form.ui().gamen->image(), fresh);
-        QCOMPARE(form.lesson().minute, 5);
-        QCOMPARE(form.lesson().step, 1);
-        QCOMPARE(form.ui().gamen->drawWidth(), 5);
-        QVERIFY(!form.ui().tugihe->isEnabled());
-        QVERIFY(!form.ui().modoru->isEnabled());
-        for (int i = 0; i < 3; ++i) {
-            QCOMPARE(labels[i]->pos(), QPoint(labelPlaces[i].x(), 512));
-            QCOMPARE(labels[i]->text(), labelTexts[i]);
-        }
-        QCOMPARE(ends(*form.ui().Line3), QLineF(8, 520, 32, 520));
-        QCOMPARE(ends(*form.ui().Line4), QLineF(40, 520, 64, 520));
-        QCOMPARE(ends(*form.ui().Line5), QLineF(72, 520, 96, 520));
-        QCOMPARE(ends(*form.ui().Line6), QLineF(104, 520, 128, 520));
-        // Reset leaves the minute box, the check boxes and the display speed alone.
-        QCOMPARE(form.ui().Text1->text(), QString(" 42"));
-        QVERIFY(form.ui().iti->isChecked());
-        QCOMPARE(form.ui().Combo1->currentText(), QString("50"));
-    }
-
     void secondResetIsIdentical() {
         LessonFixture f;
         LessonFixture::click(f.form.ui().syoki);
@@ -231,37 +155,6 @@ private slots:
         QCOMPARE(f.form.ui().gamen->image(), first);
         QCOMPARE(f.form.lesson().minute, 5);
         QCOMPARE(f.form.lesson().step, 1);
-    }
-
-    // On a cleared surface with plotted lines over the grid, redrawgrid gives back every grid
-    // and axis pixel in green, and draws nothing else.
-    void redrawgridRepaintsTheGrid_data() { gridLineRows(); }
-    void redrawgridRepaintsTheGrid() {
-        QFETCH(QPoint, from);
-        QFETCH(QPoint, to);
-        LessonFixture f;
-        f.form.ui().gamen->cls();
-        plotOverTheGrid(f);
-        f.form.lesson().redrawgrid();
-        QVERIFY(f.segmentIs(from, to, gridGreen));
-    }
-
-    void redrawgridTouchesNothingElse() {
-        LessonFixture f;
-        f.form.ui().gamen->cls();
-        plotOverTheGrid(f);
-        f.form.lesson().minute = 37;
-        f.form.ui().Label5->move(10, 10);
-        f.form.ui().gamen->setDrawWidth(1);
-        f.form.lesson().redrawgrid();
-
-        QCOMPARE(f.form.lesson().minute, 37);
-        QCOMPARE(f.form.ui().Label5->pos(), QPoint(10, 10));
-        QCOMPARE(f.form.ui().gamen->drawWidth(), 5);
-        // The plotted line stays between the grid lines; no label comes back.
-        QCOMPARE(f.pixel(110, 120), foreground);
-        QVERIFY(!hasInk(f, QRect(125, 425, 45, 31)));
-        QVERIFY(!hasInk(f, QRect(0, 325, 60, 28)));
     }
 
     // A back step erases a segment in the background colour and calls redrawgrid: the graph

@@ -1,5 +1,6 @@
-// Step requests: the two step buttons and the window's key handler, with and without a
-// manual run waiting for them.
+// Step requests as Qt delivers them: keys through the window's key preview (with modifiers,
+// popups and dialogs open, held, Space / Return / Enter on a focused button) and a click on a
+// step button. What a request does to the run is the core's (tests/core/test_stepping.cpp).
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 #include "support/scripted_user.h"
@@ -134,23 +135,15 @@ private slots:
         QCOMPARE(f.form.ui().Text5->cursorPosition(), cursor);
     }
 
-    void stepButtonsDuringAWait_data() {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("request");
-        QTest::newRow("→") << "tugihe" << 1;
-        QTest::newRow("←") << "modoru" << -1;
-    }
-    void stepButtonsDuringAWait() {
-        QFETCH(QString, button);
-        QFETCH(int, request);
+    // A mouse click on a step button reaches the lesson's click entry.
+    void stepButtonDuringAWait() {
         LessonFixture f;
-        auto* pushButton = qobject_cast<QPushButton*>(f.form.control(button.toLatin1().constData()));
-        const RequestSeen seen = requestAtMinute3(f, [&] { LessonFixture::click(pushButton); });
+        const RequestSeen seen = requestAtMinute3(f, [&] { LessonFixture::click(f.form.ui().tugihe); });
 
-        QCOMPARE(seen.step, request);
-        QCOMPARE(seen.tugiheEnabled, request != 1);
-        QCOMPARE(seen.modoruEnabled, request != -1);
-        QCOMPARE(seen.minuteOfNextWait, 3 + request);
+        QCOMPARE(seen.step, 1);
+        QVERIFY(!seen.tugiheEnabled);
+        QVERIFY(seen.modoruEnabled);
+        QCOMPARE(seen.minuteOfNextWait, 4);
         QVERIFY(seen.bothEnabledAtNextWait);
     }
 
@@ -298,61 +291,6 @@ private slots:
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
         QTest::keyPress(f.form.ui().syoki, Qt::Key_Return);
         QCOMPARE(clicks, 2);
-    }
-
-    // A run started right after a step takes the focus to Text5 and keeps it there.
-    void nextRunForgetsTheStepButton() {
-        LessonFixture f;
-        QWidget* focusAtFirstWait = nullptr;
-        ScriptedUser user(f);
-        user.then([&] {
-                f.form.ui().tugihe->setFocus(Qt::TabFocusReason);
-                f.press(Qt::Key_Space);
-                LessonFixture::click(f.form.ui().b2);
-            })
-            .then([&] { focusAtFirstWait = QApplication::focusWidget(); });
-        LessonFixture::click(f.form.ui().a2);
-        QCOMPARE(focusAtFirstWait, f.form.ui().Text5);
-    }
-
-    void laterRequestOverwritesEarlier() {
-        LessonFixture f;
-        const RequestSeen seen = requestAtMinute3(f, [&] {
-            LessonFixture::click(f.form.ui().tugihe);
-            f.press(Qt::Key_Left);
-        });
-
-        QCOMPARE(seen.step, -1);
-        QVERIFY(!seen.tugiheEnabled);
-        QVERIFY(!seen.modoruEnabled);
-        QCOMPARE(seen.minuteOfNextWait, 2);  // one step back; the forward request is gone
-    }
-
-    void leftBeforeARunIsForgottenByItsReset() {
-        LessonFixture f;
-        f.press(Qt::Key_Left);
-        QCOMPARE(f.form.lesson().step, -1);
-        ScriptedUser user(f);  // no moves: the program ends at the first wait
-
-        LessonFixture::click(f.form.ui().a2);
-
-        // Minute 0 was processed going forward: its dot is drawn, not erased.
-        QCOMPARE(f.pixel(70, 100), foreground);
-        QCOMPARE(f.form.lesson().minute, 0);
-    }
-
-    void leftDuringAnAutomaticRunIsLost() {
-        LessonFixture f;
-        f.setSpeed("10");
-        f.platform.at([&] { return f.form.lesson().minute == 40; }, [&] { f.press(Qt::Key_Left); });
-
-        LessonFixture::click(f.form.ui().a1);
-
-        QVERIFY(f.platform.allActionsDone());
-        QCOMPARE(f.form.lesson().minute, 81);
-        QCOMPARE(f.form.lesson().step, -1);
-        QVERIFY(!f.form.ui().modoru->isEnabled());
-        QVERIFY(f.segmentIs({70, 100}, {710, 420}, foreground));
     }
 };
 

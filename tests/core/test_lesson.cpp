@@ -3,7 +3,7 @@
 #include "core/form/layout.h"
 #include "core/runs/lesson.h"
 #include "core/runs/scenarios.h"
-#include "support/scripted_platform.h"
+#include "support/recording_window.h"
 
 #include <QLineF>
 #include <QTest>
@@ -19,86 +19,11 @@ using namespace lesson;
 
 namespace {
 
-struct Stroke {
-    float x1, y1, x2, y2;
-    int width;
-    std::int32_t colour;  // -1: ForeColor
-};
-
-QLineF ends(const Stroke& s) { return {s.x1, s.y1, s.x2, s.y2}; }
-
-class RecordingSurface final : public DrawingSurface {
-public:
-    std::vector<Stroke> strokes;
-    std::vector<std::u16string> printed;
-
-    void cls() override { strokes.clear(), printed.clear(); }
-    void setDrawWidth(int width) override { width_ = width; }
-    int drawWidth() const override { return width_; }
-    void line(float x1, float y1, float x2, float y2) override { strokes.push_back({x1, y1, x2, y2, width_, -1}); }
-    void line(float x1, float y1, float x2, float y2, std::int32_t colour) override {
-        strokes.push_back({x1, y1, x2, y2, width_, colour});
-    }
-    void setCurrentX(float) override {}
-    void setCurrentY(float) override {}
-    void setFontSize(double points) override { points_ = points; }
-    double fontSize() const override { return points_; }
-    void print(std::u16string_view text) override { printed.emplace_back(text); }
-
-private:
-    int width_ = 1;
-    double points_ = 9;
-};
-
-class RecordingWindow final : public LessonWindow {
-public:
-    RecordingSurface surface;
-    std::u16string text[4];
-    bool enabled[2] = {false, false};
-    bool checked[4] = {false, false, false, false};
-    std::u16string speed = u"100";
-    std::vector<std::u16string> announced;
-    // With a clock: when each sentence was said and when Text1 first showed each minute.
-    const std::int32_t* clock = nullptr;
-    std::vector<std::int32_t> announcedAt;
-    std::map<std::u16string, std::int32_t> minuteShownAt;
-    std::vector<std::u16string> text5Descriptions;
-    std::u16string graphDescription;
-    std::vector<std::u16string> notices;
-
-    DrawingSurface& gamen() override { return surface; }
-    void setText(TextBox box, std::u16string_view t) override {
-        text[static_cast<int>(box)] = t;
-        if (box == TextBox::Text1 && clock) minuteShownAt.try_emplace(std::u16string(t), *clock);
-    }
-    void setTop(TextBox, int) override {}
-    void setLeft(TextBox, int) override {}
-    void setLine(LineName, float, float, float, float) override {}
-    void moveLabel5(int, int) override {}
-    bool isChecked(CheckBox box) const override { return checked[static_cast<int>(box)]; }
-    std::u16string combo1Text() const override { return speed; }
-    void setCombo1Text(std::u16string_view t) override { speed = t; }
-    void setChecked(CheckBox box, bool on) override { checked[static_cast<int>(box)] = on; }
-    void setEnabled(StepButton button, bool on) override { enabled[static_cast<int>(button)] = on; }
-    bool hasFocus(StepButton) const override { return false; }
-    void focus(StepButton) override {}
-    void focusText5() override {}
-    void announce(std::u16string_view t) override {
-        announced.emplace_back(t);
-        if (clock) announcedAt.push_back(*clock);
-    }
-    void describeGraph(std::u16string_view t) override { graphDescription = t; }
-    void describeText5(std::u16string_view t) override { text5Descriptions.emplace_back(t); }
-    void notify(std::u16string_view notice) override { notices.emplace_back(notice); }
-};
-
+using testing::RecordingWindow;
 using testing::ScriptedPlatform;
-
-const Scenario& scenarioOf(const char* button) {
-    for (const Scenario& s : scenarios())
-        if (std::strcmp(s.button, button) == 0) return s;
-    qFatal("no run %s", button);
-}
+using testing::Stroke;
+using testing::ends;
+using testing::scenarioOf;
 
 // Steps a manual run forward to `minute`, then back `back` times, and ends the program there,
 // after a last look.
@@ -141,7 +66,7 @@ private slots:
         lesson.load();
         QCOMPARE(window.text[0], std::u16string(u"0"));
         QCOMPARE(window.surface.strokes.size(), std::size_t(18));  // 6 + 10 grid lines, 2 axes
-        QCOMPARE(window.surface.printed.size(), std::size_t(16));
+        QCOMPARE(window.surface.prints.size(), std::size_t(16));
         QCOMPARE(lesson.minute, std::int16_t(5));
         QCOMPARE(lesson.step, std::int16_t(1));
         QCOMPARE(window.surface.drawWidth(), 5);
@@ -420,27 +345,6 @@ private slots:
         QCOMPARE(afterReset, u"まだ線はありません"_qs);
     }
 
-    // The reading order holds every control a screen reader reads once (gamen's unit label is
-    // part of its picture), a holder before what it holds, and each caption just before the
-    // control it names.
-    void readingOrderHoldsTheForm() {
-        std::map<std::string, std::size_t> at;
-        const auto reading = layout::readingOrder();
-        for (std::size_t i = 0; i < reading.size(); ++i) {
-            QVERIFY2(at.emplace(reading[i].control, i).second, reading[i].control);
-            if (const char* in = reading[i].in) {
-                QVERIFY2(at.contains(in), reading[i].control);
-                QVERIFY2(reading[at[in]].as != layout::ReadAs::Item, in);
-            }
-        }
-        for (const layout::Control& c : layout::controls())
-            QVERIFY2(at.contains(c.name) != (std::string_view(c.name) == "Label5"), c.name);
-        QCOMPARE(at.size() + 1, layout::controls().size());
-        for (const layout::Caption& caption : layout::captions())
-            QVERIFY2(at[caption.label] + 1 == at[caption.control], caption.label);
-        QCOMPARE(reading.front().as, layout::ReadAs::Heading);
-    }
-
     // Every pump clicks the same run button again, far more often than the limit: the runs
     // nest no deeper than it, the refused clicks are told once, and all of them unwind when
     // the innermost run ends. A second burst after that is told again.
@@ -481,4 +385,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(LessonCoreTest)
-#include "test_lesson_core.moc"
+#include "test_lesson.moc"

@@ -1,6 +1,8 @@
 // Thousands of seeded random actions, as a restless class would make them: run buttons
 // clicked inside runs, steps, keys, check boxes and hostile display-speed texts. After every
-// action and at every pump the session checks what must always hold.
+// action and at every pump the session checks what must always hold. Here every action goes
+// through Qt, as the user's (mouse clicks, keys with modifiers, Tab, closing the window); the
+// same session on the lesson alone is tests/core/test_random_use.cpp.
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 

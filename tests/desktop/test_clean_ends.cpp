@@ -1,5 +1,7 @@
-// The program ends cleanly from any depth: "終  了" or closing the window inside an
-// automatic pause, a manual wait, or a wait three runs deep stops every run at once.
+// The program ends cleanly from any depth through the window: closing it inside an automatic
+// pause, a manual wait, or a wait three runs deep stops every run at once and hides it, and
+// the real event loop returns 0. What the end does to the runs is the core's
+// (tests/core/test_clean_ends.cpp).
 #include "desktop/seam/qt_platform.h"
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
@@ -24,7 +26,7 @@ void endTheProgram(lesson::Form1& form, bool byClosing) {
 }
 
 // Runs started one inside another's wait, outermost first, and how the program is ended.
-void nestingRows() {
+void nestingRows(bool clickedToo = true) {
     QTest::addColumn<QStringList>("runs");
     QTest::addColumn<bool>("byClosing");
     const struct {
@@ -37,7 +39,7 @@ void nestingRows() {
         {"an automatic pause three runs deep", {"b2", "abus2", "b1"}},
     };
     for (const auto& nesting : nestings) {
-        QTest::newRow(qPrintable(QString("end clicked in ") + nesting.where)) << nesting.runs << false;
+        if (clickedToo) QTest::newRow(qPrintable(QString("end clicked in ") + nesting.where)) << nesting.runs << false;
         QTest::newRow(qPrintable(QString("window closed in ") + nesting.where)) << nesting.runs << true;
     }
 }
@@ -61,7 +63,7 @@ Snapshot snapshot(const LessonFixture& f) {
 class CleanEndsTest : public QObject {
     Q_OBJECT
 private slots:
-    void endFromInsideRuns_data() { nestingRows(); }
+    void endFromInsideRuns_data() { nestingRows(false); }
     void endFromInsideRuns() {
         QFETCH(QStringList, runs);
         QFETCH(bool, byClosing);
@@ -100,8 +102,8 @@ private slots:
         QVERIFY(now.image == atTheEnd.image);
     }
 
-    // Every run once, each interrupted by a reset, then the end: the session that
-    // scripts/leaks runs under valgrind.
+    // Every run once, each interrupted by a reset, then the end, clicked and keyed through Qt:
+    // the session that scripts/leaks runs under valgrind.
     void wholeSessionEndsCleanly() {
         LessonFixture f;
         f.setSpeed("10");

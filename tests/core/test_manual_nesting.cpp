@@ -1,12 +1,13 @@
 // What a waiting manual run makes of the handlers that run inside its wait: reset, other
-// runs (the same one included) and closing the window.
-#include "support/lesson_fixture.h"
-#include "support/test_main.h"
-#include "support/scripted_user.h"
+// runs (the same one included) and the end.
+#include "support/recording_window.h"
 
-#include <QLineEdit>
-#include <QPushButton>
+#include <QLine>
+#include <QTest>
 
+#include <algorithm>
+
+using namespace lesson;
 using namespace lesson::testing;
 
 namespace {
@@ -15,10 +16,10 @@ namespace {
 int lastMinuteOf(const QString& button) { return button == "b2" ? 63 : 80; }
 
 // gamen shows the empty graph and, besides it, nothing but the segment from p to q.
-bool onlySegmentOnEmptyGraph(const LessonFixture& f, const QImage& emptyGraph, QPoint p, QPoint q) {
+bool onlySegmentOnEmptyGraph(const RecordedLesson& l, const GamenImage& emptyGraph, QPoint p, QPoint q) {
     const QList<QPoint> band = positionsNear(p, q, 3);
-    const QList<QPoint> changed = changedPixels(emptyGraph, f.form.ui().gamen->image());
-    return f.segmentIs(p, q, foreground) &&
+    const QList<QPoint> changed = changedPixels(emptyGraph, l.window.surface.image());
+    return l.window.surface.segmentIs(p, q, foreground) &&
            std::all_of(changed.begin(), changed.end(), [&](QPoint c) { return band.contains(c); });
 }
 
@@ -44,24 +45,24 @@ private slots:
         QFETCH(int, stepsAfter);
         QFETCH(int, minuteAtTheEnd);
         QFETCH(QLine, drawn);
-        LessonFixture f;
-        const QImage emptyGraph = f.form.ui().gamen->image();
+        RecordedLesson l;
+        const GamenImage emptyGraph = l.window.surface.image();
         int minuteAfterReset = 0;
-        ScriptedUser user(f);
+        RecordedUser user(l);
         user.forward(stepsBefore)
             .then([&] {
-                LessonFixture::click(f.form.ui().syoki);
-                minuteAfterReset = f.form.lesson().minute;
+                l.click("syoki");
+                minuteAfterReset = l.lesson.minute;
             })
             .forward(stepsAfter);
 
-        LessonFixture::click(buttonNamed(f.form, button));
+        l.click(button.toStdString());
 
         QCOMPARE(minuteAfterReset, 5);
-        QCOMPARE(f.form.lesson().minute, minuteAtTheEnd);
-        QCOMPARE(f.form.ui().Text1->text(), QString(" %1").arg(minuteAtTheEnd));
-        QVERIFY(f.manualRunWaits());
-        QVERIFY(onlySegmentOnEmptyGraph(f, emptyGraph, drawn.p1(), drawn.p2()));
+        QCOMPARE(l.lesson.minute, minuteAtTheEnd);
+        QCOMPARE(l.window.textOf(TextBox::Text1), QString(" %1").arg(minuteAtTheEnd));
+        QVERIFY(l.manualRunWaits());
+        QVERIFY(onlySegmentOnEmptyGraph(l, emptyGraph, drawn.p1(), drawn.p2()));
     }
 
     // A nested manual run starts afresh; the waiting run then adds the nested run's last
@@ -80,45 +81,46 @@ private slots:
         QFETCH(QString, inner);
         QFETCH(bool, innerGoesToTheEnd);
         QFETCH(int, minuteAtTheEnd);
-        LessonFixture f;
-        ScriptedUser user(f);
-        user.forward(3).click(buttonNamed(f.form, inner)).then([&] {
-            QCOMPARE(f.form.lesson().minute, 0);
-            QCOMPARE(f.form.ui().Text1->text(), QString(" 0"));
-            QCOMPARE(f.pixel(86, 108), background);  // the outer run's line is gone
+        RecordedLesson l;
+        const std::string innerName = inner.toStdString();
+        RecordedUser user(l);
+        user.forward(3).click(innerName.c_str()).then([&] {
+            QCOMPARE(l.lesson.minute, 0);
+            QCOMPARE(l.window.textOf(TextBox::Text1), QString(" 0"));
+            QCOMPARE(l.window.surface.pixel(86, 108), background);  // the outer run's line is gone
         });
         if (innerGoesToTheEnd)
             user.forward(lastMinuteOf(inner) + 1);
         else
             user.back();
 
-        LessonFixture::click(buttonNamed(f.form, outer));
+        l.click(outer.toStdString());
 
         QVERIFY(user.endedByTheRuns());
-        QCOMPARE(f.form.lesson().minute, minuteAtTheEnd);
-        QVERIFY(!f.form.ui().tugihe->isEnabled());
-        QVERIFY(!f.form.ui().modoru->isEnabled());
+        QCOMPARE(l.lesson.minute, minuteAtTheEnd);
+        QVERIFY(!l.window.isEnabled(StepButton::tugihe));
+        QVERIFY(!l.window.isEnabled(StepButton::modoru));
     }
 
     // Left pressed during a nested automatic run: 81 - 1 = 80, and step -1 makes the waiting
     // run erase from its own previous point to its minute-80 point.
     void automaticRunWithLeftLastInsideAWait() {
-        LessonFixture f;
-        f.setSpeed("10");
-        const QImage emptyGraph = f.form.ui().gamen->image();
-        f.platform.at([&] { return f.form.lesson().minute == 40 && !f.manualRunWaits(); }, [&] { f.press(Qt::Key_Left); });
-        ScriptedUser user(f);
-        user.forward(5).click(f.form.ui().a1);
+        RecordedLesson l;
+        l.window.speed = u"10";
+        const GamenImage emptyGraph = l.window.surface.image();
+        l.platform.at([&] { return l.lesson.minute == 40 && !l.manualRunWaits(); }, [&] { l.pressLeft(); });
+        RecordedUser user(l);
+        user.forward(5).click("a1");
 
-        LessonFixture::click(f.form.ui().a2);
+        l.click("a2");
 
-        QVERIFY(f.platform.allActionsDone());
-        QCOMPARE(f.form.lesson().minute, 80);
-        QCOMPARE(f.form.ui().Text1->text(), QString(" 80"));
-        QVERIFY(f.form.ui().tugihe->isEnabled() && f.form.ui().modoru->isEnabled());  // it waited again
-        QCOMPARE(notErased(f.form.ui().gamen->image(), emptyGraph, positionsNear({110, 120}, {710, 420}, 2)),
+        QVERIFY(l.platform.allActionsDone());
+        QCOMPARE(l.lesson.minute, 80);
+        QCOMPARE(l.window.textOf(TextBox::Text1), QString(" 80"));
+        QVERIFY(l.window.isEnabled(StepButton::tugihe) && l.window.isEnabled(StepButton::modoru));  // it waited again
+        QCOMPARE(notErased(l.window.surface.image(), emptyGraph, positionsNear({110, 120}, {710, 420}, 2)),
                  QList<QPoint>{});
-        QVERIFY(f.segmentIs({74, 102}, {102, 116}, foreground));  // a1's line up to minute 4 stays
+        QVERIFY(l.window.surface.segmentIs({74, 102}, {102, 116}, foreground));  // a1's line up to minute 4 stays
     }
 
     // A B-alone run, automatic or manual, leaves minute at 64 and step at 1: a waiting run
@@ -137,50 +139,52 @@ private slots:
         QFETCH(QString, inner);
         QFETCH(bool, goesOn);
         QFETCH(QString, shown);
-        LessonFixture f;
-        f.setSpeed("10");
-        ScriptedUser user(f);
-        user.forward(5).click(buttonNamed(f.form, inner));
+        RecordedLesson l;
+        l.window.speed = u"10";
+        const std::string innerName = inner.toStdString();
+        RecordedUser user(l);
+        user.forward(5).click(innerName.c_str());
         if (inner == "b2") user.forward(lastMinuteOf(inner) + 1);
 
-        LessonFixture::click(buttonNamed(f.form, outer));
+        l.click(outer.toStdString());
 
-        QCOMPARE(f.form.lesson().minute, 65);
-        QCOMPARE(f.form.ui().Text1->text(), shown);
+        QCOMPARE(l.lesson.minute, 65);
+        QCOMPARE(l.window.textOf(TextBox::Text1), shown);
         QCOMPARE(user.endedByTheRuns(), !goesOn);
-        QCOMPARE(f.form.ui().tugihe->isEnabled(), goesOn);
-        QCOMPARE(f.form.ui().modoru->isEnabled(), goesOn);
-        QVERIFY(f.segmentIs({150, 100}, {574, 418}, foreground));  // the inner run's graph stays
-        if (goesOn) QVERIFY(f.segmentIs({110, 120}, {590, 360}, foreground));  // A from 5 to 65
+        QCOMPARE(l.window.isEnabled(StepButton::tugihe), goesOn);
+        QCOMPARE(l.window.isEnabled(StepButton::modoru), goesOn);
+        QVERIFY(l.window.surface.segmentIs({150, 100}, {574, 418}, foreground));  // the inner run's graph stays
+        if (goesOn) QVERIFY(l.window.surface.segmentIs({110, 120}, {590, 360}, foreground));  // A from 5 to 65
     }
 
-    void closingTheWindowDuringAWait_data() {
+    // 終  了 in a wait: every run returns at once, none pumps again, and the platform is told
+    // to quit once.
+    void endDuringAWait_data() {
         QTest::addColumn<bool>("nested");
         QTest::addColumn<int>("minuteAtTheEnd");
         QTest::newRow("one run") << false << 3;
         QTest::newRow("a run inside another") << true << 4;
     }
-    void closingTheWindowDuringAWait() {
+    void endDuringAWait() {
         QFETCH(bool, nested);
         QFETCH(int, minuteAtTheEnd);
-        LessonFixture f;
-        std::size_t pumpsWhenClosed = 0;
-        ScriptedUser user(f);
-        if (nested) user.forward(2).click(f.form.ui().b2);
+        RecordedLesson l;
+        std::size_t pumpsWhenEnded = 0;
+        RecordedUser user(l);
+        if (nested) user.forward(2).click("b2");
         user.forward(minuteAtTheEnd).then([&] {
-            pumpsWhenClosed = f.platform.pumps.size();
-            f.form.close();
+            pumpsWhenEnded = l.platform.pumps.size();
+            l.click("end");
         });
 
-        LessonFixture::click(f.form.ui().a2);
+        l.click("a2");
 
-        QCOMPARE(f.platform.pumps.size(), pumpsWhenClosed);  // no run pumped again
-        QVERIFY(f.form.ended());
-        QCOMPARE(f.platform.quits, 1);
-        QVERIFY(!f.form.isVisible());
-        QCOMPARE(f.form.lesson().minute, minuteAtTheEnd);
+        QCOMPARE(l.platform.pumps.size(), pumpsWhenEnded);  // no run pumped again
+        QVERIFY(l.lesson.ended());
+        QCOMPARE(l.platform.quits, 1);
+        QCOMPARE(l.lesson.minute, minuteAtTheEnd);
     }
 };
 
-int main(int argc, char** argv) { return lesson::testing::runTests<ManualNestingTest>(argc, argv); }
+QTEST_APPLESS_MAIN(ManualNestingTest)
 #include "test_manual_nesting.moc"

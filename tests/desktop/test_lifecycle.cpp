@@ -1,3 +1,6 @@
+// The end of the program through the window: the 終  了 button and closing the window, idle or
+// in a pause, which hide it; a pause on the real clock and the real event loop. What the end
+// does to the runs is the core's (tests/core/test_lifecycle.cpp, test_clean_ends.cpp).
 #include "desktop/seam/qt_platform.h"
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
@@ -63,7 +66,10 @@ private slots:
         QCOMPARE(f.platform.quits, 1);
     }
 
-    void endInAnAutomaticPause_data() { endRows(); }
+    void endInAnAutomaticPause_data() {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("window closed") << true;
+    }
     void endInAnAutomaticPause() {
         QFETCH(bool, byClosing);
         LessonFixture f;
@@ -72,55 +78,6 @@ private slots:
         LessonFixture::click(f.form.ui().a1);
         checkNothingHappenedAfter(f, end);
         QCOMPARE(end.minuteText, QString(" 10"));
-    }
-
-    void endInAManualWait() {
-        LessonFixture f;
-        AtTheEnd end;
-        f.platform.everyPump = [&] {
-            if (f.manualRunWaits() && f.form.lesson().minute < 3) f.press(Qt::Key_Right);
-        };
-        f.platform.at([&] { return f.manualRunWaits() && f.form.lesson().minute == 3; },
-                      [&] { endTheProgram(f, false, end); });
-        LessonFixture::click(f.form.ui().a2);
-        checkNothingHappenedAfter(f, end);
-        QCOMPARE(end.minuteText, QString(" 3"));
-    }
-
-    // The end reaches through both runs: the inner one stops, and the outer one does not
-    // carry on from the minute the inner one left.
-    void endInAnAutomaticRunInsideAManualWait() {
-        LessonFixture f;
-        AtTheEnd end;
-        f.platform.at([&] { return f.manualRunWaits(); }, [&] { LessonFixture::click(f.form.ui().a1); });
-        f.platform.at([&] { return f.form.lesson().minute == 20 && !f.manualRunWaits(); },
-                      [&] { endTheProgram(f, false, end); });
-        LessonFixture::click(f.form.ui().a2);
-        checkNothingHappenedAfter(f, end);
-        QCOMPARE(end.minuteText, QString(" 20"));
-        QVERIFY(!f.manualRunWaits());
-    }
-
-    // A click still queued behind the end (handled in the same pump) draws nothing and waits
-    // for nothing.
-    void clicksAfterTheEnd_data() {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("automatic run") << "a1";
-        QTest::newRow("automatic run of A and the bus") << "abus1";
-        QTest::newRow("manual run") << "b2";
-        QTest::newRow("reset") << "syoki";
-    }
-    void clicksAfterTheEnd() {
-        QFETCH(QString, button);
-        LessonFixture f;
-        AtTheEnd end;
-        endTheProgram(f, false, end);
-        f.form.lesson().minute = 7;
-        auto* target = qobject_cast<QPushButton*>(f.form.control(button.toLatin1().constData()));
-        QVERIFY(target);
-        target->click();
-        checkNothingHappenedAfter(f, end);
-        QCOMPARE(f.form.lesson().minute, 7);
     }
 
     // A pause on the real clock lasts at least its milliseconds, also when events arrive

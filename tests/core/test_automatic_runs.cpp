@@ -1,17 +1,9 @@
 // The automatic runs: what each run draws, how it is paced by the display speed and the
 // clock, and what becomes of it when other handlers run inside its waits.
-#include "support/lesson_fixture.h"
-#include "support/test_main.h"
-#include "support/scripted_user.h"
+#include "support/recording_window.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QCheckBox>
-#include <QClipboard>
-#include <QComboBox>
 #include <QLine>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,8 +11,7 @@
 #include <limits>
 #include <utility>
 
-using lesson::Form1;
-using lesson::LineControl;
+using namespace lesson;
 using namespace lesson::testing;
 
 namespace {
@@ -31,15 +22,16 @@ constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
 // fails on its checks instead of aborting.
 constexpr std::size_t runawayPumps = 20'000;
 
-void endARunawayWait(LessonFixture& f) {
-    if (f.platform.pumps.size() > runawayPumps) f.form.endProgram();
+void endARunawayWait(RecordedLesson& l) {
+    if (l.platform.pumps.size() > runawayPumps) l.lesson.end();
 }
 
 QString shown(int minute) { return QString(" %1").arg(minute); }
 
-void checkAllBoxes(Form1& form) {
-    for (QCheckBox* box : {form.ui().iti, form.ui().atai2, form.ui().jikan, form.ui().atai}) box->setChecked(true);
-}
+void checkAllBoxes(RecordedLesson& l) { std::fill(std::begin(l.window.checked), std::end(l.window.checked), true); }
+
+// Combo1's text, as picked or typed.
+void setSpeed(RecordedLesson& l, const QString& text) { l.window.setCombo1Text(text.toStdU16String()); }
 
 // The minutes of the given ranges, one after the other.
 QList<int> minutes(std::initializer_list<std::pair<int, int>> ranges) {
@@ -59,16 +51,16 @@ std::int32_t advanced(std::int32_t reading, std::int64_t by) {
 class WaitLog {
 public:
     // `atEachWait` runs at the first pump of each wait, before any scripted action.
-    explicit WaitLog(LessonFixture& f, std::function<void()> atEachWait = {})
-        : f_(f), atEachWait_(std::move(atEachWait)) {
-        f_.platform.everyPump = [this] {
-            endARunawayWait(f_);
-            if (f_.platform.pumps.back() <= 0) return;
-            waits_.append({f_.form.lesson().minute, f_.platform.now});
+    explicit WaitLog(RecordedLesson& l, std::function<void()> atEachWait = {})
+        : l_(l), atEachWait_(std::move(atEachWait)) {
+        l_.platform.everyPump = [this] {
+            endARunawayWait(l_);
+            if (l_.platform.pumps.back() <= 0) return;
+            waits_.append({l_.lesson.minute, l_.platform.now});
             if (atEachWait_) atEachWait_();
         };
     }
-    ~WaitLog() { f_.platform.everyPump = nullptr; }
+    ~WaitLog() { l_.platform.everyPump = nullptr; }
     WaitLog(const WaitLog&) = delete;
     WaitLog& operator=(const WaitLog&) = delete;
 
@@ -81,8 +73,8 @@ public:
     QList<int> lengths() const {
         QList<int> all;
         for (qsizetype i = 0; i < waits_.size(); ++i) {
-            const std::int32_t end = i + 1 < waits_.size() ? waits_[i + 1].began : f_.platform.now;
-            all.append(lesson::elapsedMs(waits_[i].began, end));
+            const std::int32_t end = i + 1 < waits_.size() ? waits_[i + 1].began : l_.platform.now;
+            all.append(elapsedMs(waits_[i].began, end));
         }
         return all;
     }
@@ -92,7 +84,7 @@ private:
         int minute;
         std::int32_t began;
     };
-    LessonFixture& f_;
+    RecordedLesson& l_;
     std::function<void()> atEachWait_;
     QList<Wait> waits_;
 };
@@ -100,26 +92,26 @@ private:
 // What gamen shows beyond the empty graph is exactly these segments: each is drawn in the
 // foreground colour and no pixel has changed away from them. An empty list means a fault-free
 // picture; the entries say what is wrong.
-QStringList pictureFaults(const LessonFixture& f, const QImage& emptyGraph, const QList<QLine>& segments) {
+QStringList pictureFaults(const RecordedLesson& l, const GamenImage& emptyGraph, const QList<QLine>& segments) {
     QStringList faults;
     QList<QPoint> band;
     for (const QLine& s : segments) {
-        if (!f.segmentIs(s.p1(), s.p2(), foreground))
+        if (!l.window.surface.segmentIs(s.p1(), s.p2(), foreground))
             faults << QString("not drawn: (%1, %2)-(%3, %4)").arg(s.x1()).arg(s.y1()).arg(s.x2()).arg(s.y2());
         band += positionsNear(s.p1(), s.p2(), 4);
     }
     int outside = 0;
-    for (QPoint p : changedPixels(emptyGraph, f.form.ui().gamen->image()))
+    for (QPoint p : changedPixels(emptyGraph, l.window.surface.image()))
         if (!band.contains(p) && ++outside <= 5) faults << QString("drawn at (%1, %2)").arg(p.x()).arg(p.y());
     return faults;
 }
 
 // The picture an undisturbed run of the button leaves.
-QImage pictureOfRun(const QString& button) {
-    LessonFixture f;
-    f.setSpeed("0");
-    LessonFixture::click(buttonNamed(f.form, button));
-    return f.form.ui().gamen->image();
+GamenImage pictureOfRun(const QString& button) {
+    RecordedLesson l;
+    setSpeed(l, "0");
+    l.click(button.toStdString());
+    return l.window.surface.image();
 }
 
 // Schedules as the segments they draw: A and B are straight, the bus has five legs.
@@ -158,18 +150,18 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, minute);
         QFETCH(QList<QLine>, segments);
-        LessonFixture f;
-        const QImage emptyGraph = f.form.ui().gamen->image();
+        RecordedLesson l;
+        const GamenImage emptyGraph = l.window.surface.image();
         QStringList faults{"never looked"};
         if (minute == afterTheRun) {
-            f.setSpeed("0");
+            setSpeed(l, "0");
         } else {
-            f.setSpeed("1");
-            f.platform.at([&] { return f.form.lesson().minute == minute; },
-                          [&] { faults = pictureFaults(f, emptyGraph, segments); });
+            setSpeed(l, "1");
+            l.platform.at([&] { return l.lesson.minute == minute; },
+                          [&] { faults = pictureFaults(l, emptyGraph, segments); });
         }
-        LessonFixture::click(buttonNamed(f.form, button));
-        if (minute == afterTheRun) faults = pictureFaults(f, emptyGraph, segments);
+        l.click(button.toStdString());
+        if (minute == afterTheRun) faults = pictureFaults(l, emptyGraph, segments);
         QCOMPARE(faults, QStringList{});
     }
 
@@ -189,33 +181,33 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, minute);
         QFETCH(QString, timeLine);
-        LessonFixture f;
-        checkAllBoxes(f.form);
-        f.setSpeed("0");
-        LessonFixture::click(buttonNamed(f.form, button));
-        QCOMPARE(f.form.lesson().minute, minute);
-        QCOMPARE(f.form.ui().Text1->text(), shown(minute - 1));
-        QCOMPARE(describe(*f.form.ui().Line6), timeLine);
-        QVERIFY(!f.form.ui().tugihe->isEnabled());
-        QVERIFY(!f.form.ui().modoru->isEnabled());
+        RecordedLesson l;
+        checkAllBoxes(l);
+        setSpeed(l, "0");
+        l.click(button.toStdString());
+        QCOMPARE(l.lesson.minute, minute);
+        QCOMPARE(l.window.textOf(TextBox::Text1), shown(minute - 1));
+        QCOMPARE(l.window.describe(LineName::Line6), timeLine);
+        QVERIFY(!l.window.isEnabled(StepButton::tugihe));
+        QVERIFY(!l.window.isEnabled(StepButton::modoru));
     }
 
     // B's waiting phase: the minute and the time label move, B's value shows at 4000 m, and
     // neither a position line nor the time line leaves its parking place.
     void bWaitsBeforeItSetsOut() {
-        LessonFixture f;
-        checkAllBoxes(f.form);
-        f.setSpeed("1");
-        const QImage emptyGraph = f.form.ui().gamen->image();
+        RecordedLesson l;
+        checkAllBoxes(l);
+        setSpeed(l, "1");
+        const GamenImage emptyGraph = l.window.surface.image();
         QStringList seen;
-        WaitLog log(f, [&] {
-            if (f.form.lesson().minute > 9) return;
-            seen << QStringList{f.form.ui().Text1->text(), describe(*f.form.ui().Text2), describe(*f.form.ui().Text3),
-                                describe(*f.form.ui().Line3), describe(*f.form.ui().Line6),
-                                f.form.ui().gamen->image() == emptyGraph ? "nothing drawn" : "drawn"}
+        WaitLog log(l, [&] {
+            if (l.lesson.minute > 9) return;
+            seen << QStringList{l.window.textOf(TextBox::Text1), l.window.describe(TextBox::Text2), l.window.describe(TextBox::Text3),
+                                l.window.describe(LineName::Line3), l.window.describe(LineName::Line6),
+                                l.window.surface.image() == emptyGraph ? "nothing drawn" : "drawn"}
                         .join(" | ");
         });
-        LessonFixture::click(f.form.ui().b1);
+        l.click("b1");
 
         QStringList expected;
         for (int t = 0; t <= 9; ++t)
@@ -247,22 +239,22 @@ private slots:
         QFETCH(int, length);
         QFETCH(int, clock);
         QFETCH(int, every);
-        LessonFixture f;
-        f.platform.now = clock;
-        f.platform.everyPump = [&] {
-            endARunawayWait(f);
-            const int limit = f.platform.pumps.back();
+        RecordedLesson l;
+        l.platform.now = clock;
+        l.platform.everyPump = [&] {
+            endARunawayWait(l);
+            const int limit = l.platform.pumps.back();
             // The pump adds its limit to the clock after this: take back what the event saves.
-            if (every > 0 && limit > every) f.platform.now = advanced(f.platform.now, every - limit);
+            if (every > 0 && limit > every) l.platform.now = advanced(l.platform.now, every - limit);
         };
-        f.form.lesson().pause(length);
+        l.lesson.pause(length);
 
-        QCOMPARE(lesson::elapsedMs(clock, f.platform.now), length);
+        QCOMPARE(elapsedMs(clock, l.platform.now), length);
         const int step = every > 0 ? every : length;
         QList<int> expected;
         for (int left = length; left > 0; left -= step) expected.append(left);
         expected.append(0);
-        QCOMPARE(QList<int>(f.platform.pumps.begin(), f.platform.pumps.end()), expected);
+        QCOMPARE(QList<int>(l.platform.pumps.begin(), l.platform.pumps.end()), expected);
     }
 
     void pauseOfNothingPumpsNothing_data() {
@@ -273,20 +265,20 @@ private slots:
     }
     void pauseOfNothingPumpsNothing() {
         QFETCH(int, length);
-        LessonFixture f;
-        f.platform.tickPerReading = 5;
-        f.form.lesson().pause(length);
-        QVERIFY(f.platform.pumps.empty());
+        RecordedLesson l;
+        l.platform.tickPerReading = 5;
+        l.lesson.pause(length);
+        QVERIFY(l.platform.pumps.empty());
     }
 
     // A handler nested in the wait that outlasts it: the wait ends after one more reading and
     // one more pump.
     void waitOutlastedByANestedHandler() {
-        LessonFixture f;
-        f.platform.next([&] { f.platform.now = advanced(f.platform.now, 500); });
-        f.form.lesson().pause(100);
-        QCOMPARE(QList<int>(f.platform.pumps.begin(), f.platform.pumps.end()), QList<int>({100, 0}));
-        QCOMPARE(lesson::elapsedMs(1000, f.platform.now), 600);
+        RecordedLesson l;
+        l.platform.next([&] { l.platform.now = advanced(l.platform.now, 500); });
+        l.lesson.pause(100);
+        QCOMPARE(QList<int>(l.platform.pumps.begin(), l.platform.pumps.end()), QList<int>({100, 0}));
+        QCOMPARE(elapsedMs(1000, l.platform.now), 600);
     }
 
     // ---- pacing of whole runs ----
@@ -309,11 +301,11 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, clock);
         QFETCH(QList<int>, waits);
-        LessonFixture f;
-        f.platform.now = clock;
-        f.setSpeed("100");
-        WaitLog log(f);
-        LessonFixture::click(buttonNamed(f.form, button));
+        RecordedLesson l;
+        l.platform.now = clock;
+        setSpeed(l, "100");
+        WaitLog log(l);
+        l.click(button.toStdString());
         QCOMPARE(log.minutes(), waits);
         QCOMPARE(log.lengths(), QList<int>(waits.size(), 100));
     }
@@ -335,92 +327,24 @@ private slots:
     void displaySpeedText() {
         QFETCH(QString, text);
         QFETCH(int, milliseconds);
-        LessonFixture f;
-        f.setSpeed(text);
-        WaitLog log(f);
-        if (milliseconds <= 0) f.platform.next([&] { LessonFixture::click(f.form.ui().syoki); });
-        LessonFixture::click(f.form.ui().a1);
+        RecordedLesson l;
+        setSpeed(l, text);
+        WaitLog log(l);
+        if (milliseconds <= 0) l.platform.next([&] { l.click("syoki"); });
+        l.click("a1");
 
-        QCOMPARE(f.form.lesson().minute, 81);
-        QCOMPARE(f.form.ui().Text1->text(), shown(80));
+        QCOMPARE(l.lesson.minute, 81);
+        QCOMPARE(l.window.textOf(TextBox::Text1), shown(80));
         if (milliseconds <= 0) {
-            QVERIFY(f.platform.pumps.empty());
-            QVERIFY(!f.platform.allActionsDone());
+            QVERIFY(l.platform.pumps.empty());
+            QVERIFY(!l.platform.allActionsDone());
         } else {
             QCOMPARE(log.lengths(), QList<int>(81, milliseconds));
         }
     }
 
-    // Typed into the box, a beginning of a list item stays what was typed: the box completes
-    // nothing, also when Enter is pressed.
-    void typedSpeedIsNotCompleted_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("milliseconds");
-        QTest::newRow("20 of 200") << "20" << 20;
-        QTest::newRow("5 of 50") << "5" << 5;
-        QTest::newRow("1 of 10") << "1" << 1;
-        QTest::newRow("15 of 150") << "15" << 15;
-        QTest::newRow("a list item") << "250" << 250;
-    }
-    void typedSpeedIsNotCompleted() {
-        QFETCH(QString, typed);
-        QFETCH(int, milliseconds);
-        LessonFixture f;
-        QLineEdit* field = f.form.ui().Combo1->lineEdit();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, typed);
-        QCOMPARE(f.form.ui().Combo1->currentText(), typed);
-        QCOMPARE(f.form.lesson().displaySpeed(), milliseconds);
-        QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(f.form.ui().Combo1->currentText(), typed);
-        QCOMPARE(f.form.lesson().displaySpeed(), milliseconds);
-    }
-
-    // Pasted with a line break, the speed is one line, as in the page's box: the box shows
-    // it without the break and the run reads the whole number. The caret stays after the
-    // pasted text.
-    void pastedSpeedLosesItsLineBreaks_data() {
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("milliseconds");
-        QTest::newRow("CR") << "3\r0" << "30" << 30;
-        QTest::newRow("CR LF") << "3\r\n0" << "30" << 30;
-        QTest::newRow("LF at the end") << "150\n" << "150" << 150;
-        QTest::newRow("line separator") << QString("2") + QChar(0x2028) + "5" << "25" << 25;
-        QTest::newRow("no break") << "42" << "42" << 42;
-    }
-    void pastedSpeedLosesItsLineBreaks() {
-        QFETCH(QString, pasted);
-        QFETCH(QString, shown);
-        QFETCH(int, milliseconds);
-        LessonFixture f;
-        QLineEdit* field = f.form.ui().Combo1->lineEdit();
-        field->setFocus();
-        field->selectAll();
-        QApplication::clipboard()->setText(pasted);
-        field->paste();
-        QCOMPARE(f.form.ui().Combo1->currentText(), shown);
-        QCOMPARE(field->cursorPosition(), shown.size());
-        QCOMPARE(f.form.lesson().displaySpeed(), milliseconds);
-    }
-
-    // Dropped down, the list marks the box's text, "100"; Enter takes it.
-    void speedListOpensOnTheBoxText() {
-        LessonFixture f;
-        f.form.ui().Combo1->showPopup();
-        QAbstractItemView* list = f.form.ui().Combo1->view();
-        QVERIFY(list->isVisible());
-        QCOMPARE(list->currentIndex().data().toString(), QString("100"));
-        f.press(Qt::Key_Return);
-        QVERIFY(!list->isVisible());
-        QCOMPARE(f.form.ui().Combo1->currentText(), QString("100"));
-        QCOMPARE(f.form.lesson().displaySpeed(), 100);
-    }
-
-    // A run takes the focus to Text5, out of sight: Space and Return, which would click the
-    // run's button, reach the text box and start nothing. The run was started from the
-    // keyboard, Space on its focused button.
+    // A run takes the focus to Text5, out of sight, from the run button that had it; Space
+    // and Return reach the key handler there and start nothing.
     void runTakesTheFocusToText5_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QList<int>>("waits");
@@ -433,31 +357,31 @@ private slots:
     void runTakesTheFocusToText5() {
         QFETCH(QString, button);
         QFETCH(QList<int>, waits);
-        LessonFixture f;
-        f.setSpeed("10");
-        WaitLog log(f);
-        QWidget* focusInTheWait = nullptr;
-        f.platform.at([&] { return f.form.lesson().minute == 3; },
+        RecordedLesson l;
+        setSpeed(l, "10");
+        WaitLog log(l);
+        QString focusInTheWait;
+        l.platform.at([&] { return l.lesson.minute == 3; },
                       [&] {
-                          focusInTheWait = QApplication::focusWidget();
-                          f.press(Qt::Key_Space);
-                          f.press(Qt::Key_Return);
+                          focusInTheWait = QString::fromStdString(l.window.focused);
+                          l.lesson.keyDown(0x20, 0);  // Space
+                          l.lesson.keyDown(0x0D, 0);  // Return
                       });
-        buttonNamed(f.form, button)->setFocus(Qt::TabFocusReason);
-        f.press(Qt::Key_Space);
+        l.window.focused = button.toStdString();
+        l.click(button.toStdString());
 
-        QVERIFY(f.platform.allActionsDone());
-        QCOMPARE(focusInTheWait, f.form.ui().Text5);
+        QVERIFY(l.platform.allActionsDone());
+        QCOMPARE(focusInTheWait, "Text5");
         QCOMPARE(log.minutes(), waits);
     }
 
     // The speed is read before each wait: the wait in progress keeps its length.
     void speedChangedDuringAWait() {
-        LessonFixture f;
-        f.setSpeed("100");
-        WaitLog log(f);
-        f.platform.at([&] { return f.form.lesson().minute == 10; }, [&] { f.setSpeed("10"); });
-        LessonFixture::click(f.form.ui().a1);
+        RecordedLesson l;
+        setSpeed(l, "100");
+        WaitLog log(l);
+        l.platform.at([&] { return l.lesson.minute == 10; }, [&] { setSpeed(l, "10"); });
+        l.click("a1");
         QCOMPARE(log.lengths(), QList<int>(11, 100) + QList<int>(70, 10));
     }
 
@@ -488,29 +412,29 @@ private slots:
         QFETCH(int, interrupted);
         QFETCH(QList<int>, waits);
         QFETCH(QList<QLine>, drawnAtSix);
-        LessonFixture f;
-        f.setSpeed("10");
-        const QImage emptyGraph = f.form.ui().gamen->image();
-        WaitLog log(f);
+        RecordedLesson l;
+        setSpeed(l, "10");
+        const GamenImage emptyGraph = l.window.surface.image();
+        WaitLog log(l);
         bool resetDone = false;
         QStringList faults{"never looked"};
         QString shownAtSix;
-        f.platform.at([&] { return f.form.lesson().minute == interrupted; },
+        l.platform.at([&] { return l.lesson.minute == interrupted; },
                       [&] {
-                          LessonFixture::click(f.form.ui().syoki);
+                          l.click("syoki");
                           resetDone = true;
                       });
-        f.platform.at([&] { return resetDone && f.form.lesson().minute == 6; },
+        l.platform.at([&] { return resetDone && l.lesson.minute == 6; },
                       [&] {
-                          faults = pictureFaults(f, emptyGraph, drawnAtSix);
-                          shownAtSix = f.form.ui().Text1->text();
+                          faults = pictureFaults(l, emptyGraph, drawnAtSix);
+                          shownAtSix = l.window.textOf(TextBox::Text1);
                       });
-        LessonFixture::click(buttonNamed(f.form, button));
+        l.click(button.toStdString());
 
         QCOMPARE(log.minutes(), waits);
         QCOMPARE(shownAtSix, shown(6));
         QCOMPARE(faults, QStringList{});
-        QCOMPARE(f.form.ui().Text1->text(), shown(waits.last()));
+        QCOMPARE(l.window.textOf(TextBox::Text1), shown(waits.last()));
     }
 
     // A run clicked during a wait runs to its end inside it; the interrupted run then adds 1
@@ -551,24 +475,24 @@ private slots:
         QFETCH(int, minuteAtTheEnd);
         QFETCH(QString, pictureOf);
         QFETCH(QList<QLine>, segments);
-        LessonFixture f;
-        f.setSpeed("10");
-        const QImage emptyGraph = f.form.ui().gamen->image();
-        WaitLog log(f);
-        f.platform.at([&] { return f.form.lesson().minute == interrupted; },
-                      [&] { LessonFixture::click(buttonNamed(f.form, inner)); });
+        RecordedLesson l;
+        setSpeed(l, "10");
+        const GamenImage emptyGraph = l.window.surface.image();
+        WaitLog log(l);
+        l.platform.at([&] { return l.lesson.minute == interrupted; },
+                      [&] { l.click(inner.toStdString()); });
         if (inner.endsWith('2'))
-            f.platform.at([&] { return f.manualRunWaits(); }, [&] { f.press(Qt::Key_Left); });
-        LessonFixture::click(buttonNamed(f.form, outer));
+            l.platform.at([&] { return l.manualRunWaits(); }, [&] { l.pressLeft(); });
+        l.click(outer.toStdString());
 
-        QVERIFY(f.platform.allActionsDone());
+        QVERIFY(l.platform.allActionsDone());
         QCOMPARE(log.minutes(), waits);
-        QCOMPARE(f.form.lesson().minute, minuteAtTheEnd);
-        QCOMPARE(f.form.ui().Text1->text(), shown(waits.last()));
+        QCOMPARE(l.lesson.minute, minuteAtTheEnd);
+        QCOMPARE(l.window.textOf(TextBox::Text1), shown(waits.last()));
         if (pictureOf.isEmpty())
-            QCOMPARE(pictureFaults(f, emptyGraph, segments), QStringList{});
+            QCOMPARE(pictureFaults(l, emptyGraph, segments), QStringList{});
         else
-            QCOMPARE(f.form.ui().gamen->image(), pictureOfRun(pictureOf));
+            QCOMPARE(l.window.surface.image(), pictureOfRun(pictureOf));
     }
 
     // "終  了" during a wait, in the run itself or in a run nested in it: every run returns
@@ -582,64 +506,64 @@ private slots:
     void endDuringAWait() {
         QFETCH(QString, nested);
         QFETCH(int, endedAt);
-        LessonFixture f;
-        f.setSpeed("10");
+        RecordedLesson l;
+        setSpeed(l, "10");
         bool nestedStarted = nested.isEmpty();
         if (!nestedStarted)
-            f.platform.at([&] { return f.form.lesson().minute == 30; },
+            l.platform.at([&] { return l.lesson.minute == 30; },
                           [&] {
                               nestedStarted = true;
-                              LessonFixture::click(buttonNamed(f.form, nested));
+                              l.click(nested.toStdString());
                           });
-        QImage atTheEnd;
+        GamenImage atTheEnd;
         QString shownAtTheEnd;
         std::size_t pumpsAtTheEnd = 0;
-        f.platform.at([&] { return nestedStarted && f.form.lesson().minute == endedAt; },
+        l.platform.at([&] { return nestedStarted && l.lesson.minute == endedAt; },
                       [&] {
-                          atTheEnd = f.form.ui().gamen->image();
-                          shownAtTheEnd = f.form.ui().Text1->text();
-                          LessonFixture::click(f.form.ui().end);
-                          pumpsAtTheEnd = f.platform.pumps.size();
+                          atTheEnd = l.window.surface.image();
+                          shownAtTheEnd = l.window.textOf(TextBox::Text1);
+                          l.click("end");
+                          pumpsAtTheEnd = l.platform.pumps.size();
                       });
-        LessonFixture::click(f.form.ui().a1);
+        l.click("a1");
 
-        QVERIFY(f.platform.allActionsDone());
-        QVERIFY(f.form.ended());
-        QCOMPARE(f.platform.quits, 1);
-        QCOMPARE(f.platform.pumps.size(), pumpsAtTheEnd);
+        QVERIFY(l.platform.allActionsDone());
+        QVERIFY(l.lesson.ended());
+        QCOMPARE(l.platform.quits, 1);
+        QCOMPARE(l.platform.pumps.size(), pumpsAtTheEnd);
         QCOMPARE(shownAtTheEnd, shown(endedAt));
-        QCOMPARE(f.form.ui().Text1->text(), shownAtTheEnd);
-        QCOMPARE(f.form.ui().gamen->image(), atTheEnd);
+        QCOMPARE(l.window.textOf(TextBox::Text1), shownAtTheEnd);
+        QCOMPARE(l.window.surface.image(), atTheEnd);
     }
 
     // The arrow keys set step during an automatic run, which never reads it; the step
     // buttons stay disabled all through.
     void arrowKeysDuringARun() {
-        LessonFixture f;
-        f.setSpeed("10");
-        WaitLog log(f);
+        RecordedLesson l;
+        setSpeed(l, "10");
+        WaitLog log(l);
         int stepAfterLeft = 0;
         bool buttonsDisabled = false;
-        f.platform.at([&] { return f.form.lesson().minute == 20; },
+        l.platform.at([&] { return l.lesson.minute == 20; },
                       [&] {
-                          f.press(Qt::Key_Left);
-                          stepAfterLeft = f.form.lesson().step;
+                          l.pressLeft();
+                          stepAfterLeft = l.lesson.step;
                       });
-        f.platform.at([&] { return f.form.lesson().minute == 40; },
+        l.platform.at([&] { return l.lesson.minute == 40; },
                       [&] {
-                          buttonsDisabled = !f.form.ui().tugihe->isEnabled() && !f.form.ui().modoru->isEnabled();
-                          f.press(Qt::Key_Right);
+                          buttonsDisabled = !l.window.isEnabled(StepButton::tugihe) && !l.window.isEnabled(StepButton::modoru);
+                          l.pressRight();
                       });
-        LessonFixture::click(f.form.ui().abus1);
+        l.click("abus1");
 
-        QVERIFY(f.platform.allActionsDone());
+        QVERIFY(l.platform.allActionsDone());
         QCOMPARE(stepAfterLeft, -1);
-        QCOMPARE(f.form.lesson().step, 1);
+        QCOMPARE(l.lesson.step, 1);
         QVERIFY(buttonsDisabled);
         QCOMPARE(log.minutes(), minutes({{0, 80}}));
-        QCOMPARE(f.form.ui().gamen->image(), pictureOfRun("abus1"));
+        QCOMPARE(l.window.surface.image(), pictureOfRun("abus1"));
     }
 };
 
-int main(int argc, char** argv) { return lesson::testing::runTests<AutomaticRunsTest>(argc, argv); }
+QTEST_APPLESS_MAIN(AutomaticRunsTest)
 #include "test_automatic_runs.moc"
