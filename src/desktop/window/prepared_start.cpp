@@ -6,10 +6,10 @@
 #include "desktop/window/main_window.h"
 #include "desktop/window/worksheet.h"
 
+#include <QByteArray>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
