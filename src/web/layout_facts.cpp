@@ -5,7 +5,7 @@
 // lays them out, and every text the module can show, for the font. Run with node at build time.
 #include "core/form/graph_menu.h"
 #include "core/form/layout.h"
-#include "core/seam/conversions.h"
+#include "core/basic/conversions.h"
 #include "core/sheet/worksheet.h"
 #include "core/texts/shown_texts.h"
 

@@ -1,4 +1,4 @@
-#include "core/seam/conversions.h"
+#include "core/basic/conversions.h"
 
 #include <QObject>
 #include <QString>

@@ -2,6 +2,7 @@
 // the distances and pixels the runs plot, the key's table is the travellers' table, and the
 // page stays on its sheet.
 #include "core/motion/travellers.h"
+#include "core/runs/scenarios.h"
 #include "core/sheet/worksheet.h"
 
 #include <QTest>

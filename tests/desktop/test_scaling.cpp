@@ -6,7 +6,7 @@
 #include "support/test_main.h"
 
 #include "core/raster/raster_surface.h"
-#include "core/seam/stroke_pixels.h"
+#include "core/drawing/stroke_pixels.h"
 #include "desktop/window/form_scale.h"
 #include "support/pixels.h"
 

@@ -1,4 +1,4 @@
-#include "core/seam/kept_drawing.h"
+#include "core/drawing/kept_drawing.h"
 
 #include <algorithm>
 #include <utility>

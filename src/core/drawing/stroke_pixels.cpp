@@ -1,4 +1,4 @@
-#include "core/seam/stroke_pixels.h"
+#include "core/drawing/stroke_pixels.h"
 
 #include <algorithm>
 #include <cmath>

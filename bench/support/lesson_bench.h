@@ -1,4 +1,4 @@
-// The lesson window as the benchmarks drive it: set up once, stepped by one driver.
+// The lesson's window (Form1) as the benchmarks drive it: set up once, stepped by one driver.
 #pragma once
 
 #include "desktop/look/application.h"

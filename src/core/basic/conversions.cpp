@@ -1,5 +1,6 @@
-#include "core/seam/conversions.h"
+#include "core/basic/conversions.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -147,6 +148,13 @@ std::int32_t textToInt32(std::u16string_view text) {
         return static_cast<std::int32_t>(bits);
     }
     return nearestInt32(val(text));
+}
+
+std::int32_t qbColor(int index) {
+    static constexpr std::array<std::int32_t, 16> palette = {
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    return palette[static_cast<std::size_t>(index) & 15];
 }
 
 }  // namespace lesson

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,7 +98,7 @@ void Form1::describeGraph(std::u16string_view text) { ui_.gamen->setAccessibleDe
 void Form1::describeText5(std::u16string_view text) { ui_.Text5->setAccessibleDescription(qs(text)); }
 void Form1::notify(std::u16string_view notice) {
     // Standard error is where a teacher who started the lesson from a terminal looks.
-    std::fprintf(stderr, "park-to-station: %s\n", qs(notice).toUtf8().constData());
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qs(notice).toUtf8().constData());
 }
 
 }  // namespace lesson

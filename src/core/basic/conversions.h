@@ -1,4 +1,6 @@
-// Number and text conversions of the lesson's runtime: plain C++, no Qt.
+// The original's BASIC runtime as far as the lesson relies on it, in plain C++ (no Qt): Str,
+// Val, the rounding to an integer, Chr, &H colour literals, QBColor, and the text a
+// single-line box holds.
 #pragma once
 
 #include <cstdint>
@@ -38,5 +40,8 @@ char16_t keyCodeCharacter(std::int32_t keyCode);
 // "&H00C0FFFF"-style hexadecimal text to a 32-bit integer (two's complement wrap, as the
 // runtime's conversion does); decimal text is read with val() and rounded.
 std::int32_t textToInt32(std::u16string_view text);
+
+// QBColor: the colour of the 16-colour palette, &H00BBGGRR.
+std::int32_t qbColor(int index);
 
 }  // namespace lesson

@@ -1,5 +1,6 @@
-// Reset, the graph frame and the grid repaint.
-#include "core/seam/conversions.h"
+// Lesson's reset (the Click of syoki), the graph frame (drawgraph) and the grid repaint
+// (redrawgrid).
+#include "core/basic/conversions.h"
 #include "core/runs/lesson.h"
 
 
