@@ -1,6 +1,7 @@
 // The stored layout as the front ends build their windows from it: the window, the line
 // controls, the speed list, the value boxes, the fit of the form in a window of any size,
 // and the order a screen reader reads the form in.
+#include "core/basic/conversions.h"
 #include "core/form/layout.h"
 #include "support/recording_window.h"
 
