@@ -53,12 +53,6 @@ export class WebWindow {
     this.notices.close();
   }
 
-  // Read by the page's tests for now.
-  get sleeper() { return this.pump.sleeper; }
-  get takenAt() { return this.pump.takenAt; }
-  get waitingSince() { return this.pump.waitingSince; }
-  get scene() { return this.menu.scene; }
-
   // --- building the window ---------------------------------------------------------------
   setTitle(text) { document.title = text; }
   setForm(width, height, backColor) { this.stage.setForm(width, height, backColor); }
@@ -78,7 +72,6 @@ export class WebWindow {
     this.fullScreen.build(this.listening.signal);
     this.worksheet.build(this.listening.signal);
     document.body.dataset.state = "running";
-    window.lessonReadyAt = performance.now();
   }
 
   // --- what the lesson does to its controls ----------------------------------------------
