@@ -3,7 +3,7 @@
 // CPU time the process spends while the run waits (the wait must block, not spin).
 // `bench_automatic 4k` runs the same in a window of 3840 × 2160, a 4K screen full.
 #include "support/harness.h"
-#include "support/lesson_window.h"
+#include "support/lesson_bench.h"
 
 #include <QPushButton>
 

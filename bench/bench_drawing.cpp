@@ -3,7 +3,7 @@
 // Each figure is one run plus the repaint it leaves pending, the median of many.
 #include "raw_lesson.h"
 #include "support/harness.h"
-#include "support/lesson_window.h"
+#include "support/lesson_bench.h"
 
 #include <QPushButton>
 

@@ -2,7 +2,7 @@
 // window, and the cost of one step back in `abus2` (erase twice, grid twice) against one
 // step forward, each with the repaint it leaves pending.
 #include "support/harness.h"
-#include "support/lesson_window.h"
+#include "support/lesson_bench.h"
 
 #include <QPushButton>
 #include <QTimer>

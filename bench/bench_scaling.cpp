@@ -1,7 +1,7 @@
 // The window at 3840 × 2160 (a 4K projector, full screen): what a resize costs after a long
 // manual session, when gamen draws its kept operations afresh at the new scale.
 #include "support/harness.h"
-#include "support/lesson_window.h"
+#include "support/lesson_bench.h"
 
 #include <QPushButton>
 

@@ -2,7 +2,7 @@
 // up to the first paint of the whole window with the graph frame on gamen, then quit.
 // Prints the monotonic time of that paint and its peak memory, as the baseline does.
 #include "support/harness.h"
-#include "support/lesson_window.h"
+#include "support/lesson_bench.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // Holds when nothing crashes or trips a sanitizer, and both steps agree with plain
 // references: strtod in the C locale on the number prefix found by a simple scan, and
 // nearbyint (ties to even) clamped to the 32-bit range.
-#include "core/seam/conversions.h"
+#include "core/basic/conversions.h"
 
 #include <cfenv>
 #include <cinttypes>

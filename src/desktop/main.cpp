@@ -9,18 +9,6 @@
 
 #include <QApplication>
 
-namespace {
-
-using lesson::CommandLine;
-
-QStringList argumentsOf(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     // Logging out, Ctrl+C or a closed terminal, even now, must end the lesson cleanly: held
     // back until the window can end as its exit button does.
@@ -28,27 +16,24 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("park-to-station"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PTS_VERSION));
 
-    // --help, --version and any fault in the arguments are answered without a display, so
-    // they also work over ssh or in a console. Qt's own options (-platform, -style) are left
-    // to QApplication, which takes them out before ours are judged again.
+    // The command line is read and judged once, here: --help, --version and any fault in the
+    // arguments are answered without a display, so they also work over ssh or in a console.
+    // Qt's own options (-platform, -style) are left out of the judging; QApplication takes them.
     // (--help-all lists the window system's options, so it waits for QApplication.)
-    const QStringList arguments = argumentsOf(argc, argv);
-    CommandLine early;
-    if (!early.parse(lesson::withoutQtOptions(arguments))) return 1;
-    if (early.parser.isSet(early.help) || early.parser.isSet(early.version)) {
+    lesson::CommandLine commandLine(argc, argv);
+    if (!commandLine.parse()) return 1;
+    if (commandLine.parser.isSet(commandLine.help) || commandLine.parser.isSet(commandLine.version)) {
         QCoreApplication console(argc, argv);  // the help text names the program from it
-        return early.answered() ? 0 : 1;
+        return commandLine.answered() ? 0 : 1;
     }
 
     // The values of the lesson's own options, too, are judged before a display is needed.
-    const auto prepared = lesson::preparedStartFrom(early.parser);
-    if (!prepared || !lesson::worksheetNameReadsBack(argc, argv)) return 1;
-    lesson::needNoDisplayForWorksheet(argc, argv);
-    lesson::DisplayOpening displayOpening(arguments);
+    const auto prepared = lesson::preparedStartFrom(commandLine);
+    if (!prepared) return 1;
+    lesson::needNoDisplayForWorksheet(*prepared);
+    lesson::DisplayOpening displayOpening(commandLine.arguments);
     QApplication app(argc, argv);
     displayOpening.opened();
-    CommandLine commandLine;
-    if (!commandLine.parse(QCoreApplication::arguments())) return 1;
     if (commandLine.answered()) return 0;
 
     // From here on a signal, also one held back since the first line, is served once the

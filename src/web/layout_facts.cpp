@@ -5,7 +5,7 @@
 // lays them out, and every text the module can show, for the font. Run with node at build time.
 #include "core/form/graph_menu.h"
 #include "core/form/layout.h"
-#include "core/seam/conversions.h"
+#include "core/basic/conversions.h"
 #include "core/sheet/worksheet.h"
 #include "core/texts/shown_texts.h"
 
@@ -75,10 +75,9 @@ void printPage(const lesson::sheet::Page& page) {
 
 int main() {
     using namespace lesson::layout;
-    const std::uint32_t bgr = window().backColor;
-    std::printf("{\"heading\": \"%s\", \"subheading\": \"%s\", \"formColour\": \"#%02x%02x%02x\", \"textBoxes\": {",
+    std::printf("{\"heading\": \"%s\", \"subheading\": \"%s\", \"formColour\": \"%s\", \"textBoxes\": {",
                 utf8(control("Label6").caption).c_str(), utf8(control("Label4").caption).c_str(),
-                bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+                hexColour(window().backColor).c_str());
     const char* separator = "";
     for (const Control& c : controls()) {
         if (c.kind != Kind::TextBox) continue;

@@ -15,12 +15,13 @@ namespace {
 
 // The page's side of the window (page/web_window.js). Names are the layout's; texts pass as UTF-16 with
 // their length in bytes, so that a text need not end in a null.
-EM_JS(void, pts_set_form, (int width, int height, int backColor), {
-    Module.page.setForm(width, height, backColor >>> 0);
+// Colours pass as "#rrggbb", "" for the runtime's default.
+EM_JS(void, pts_set_form, (int width, int height, const char* backColor), {
+    Module.page.setForm(width, height, UTF8ToString(backColor));
 });
 EM_JS(void, pts_add_control,
       (const char* name, const char* kind, const char* container, int left, int top, int width, int height,
-       int tabIndex, const char16_t* caption, int captionBytes, int backColor, int foreColor, int fontPixels,
+       int tabIndex, const char16_t* caption, int captionBytes, const char* backColor, const char* foreColor, int fontPixels,
        int bold, int alignRight),
       {
           Module.page.addControl({
@@ -33,8 +34,8 @@ EM_JS(void, pts_add_control,
               height : height,
               tabIndex : tabIndex,
               caption : UTF16ToString(caption, captionBytes),
-              backColor : backColor >>> 0,
-              foreColor : foreColor >>> 0,
+              backColor : UTF8ToString(backColor),
+              foreColor : UTF8ToString(foreColor),
               fontPixels : fontPixels,
               bold : !!bold,
               alignRight : !!alignRight
@@ -47,8 +48,8 @@ EM_JS(void, pts_describe, (const char* name, const char16_t* accessibleName, con
 EM_JS(void, pts_read_as, (const char* name, const char* holder, const char* as), {
     Module.page.readAs(UTF8ToString(name), holder ? UTF8ToString(holder) : "", UTF8ToString(as));
 });
-EM_JS(void, pts_add_line, (const char* name, int colour, int width, double x1, double y1, double x2, double y2), {
-    Module.page.addLine(UTF8ToString(name), colour >>> 0, width, x1, y1, x2, y2);
+EM_JS(void, pts_add_line, (const char* name, const char* colour, int width, double x1, double y1, double x2, double y2), {
+    Module.page.addLine(UTF8ToString(name), UTF8ToString(colour), width, x1, y1, x2, y2);
 });
 EM_JS(void, pts_add_combo_item, (const char16_t* text), { Module.page.addComboItem(UTF16ToString(text)); });
 EM_JS(void, pts_set_title, (const char16_t* text), { Module.page.setTitle(UTF16ToString(text)); });
@@ -191,18 +192,18 @@ double WebWindow::fitStage() {
 void WebWindow::buildFromLayout() {
     const layout::Window& window = layout::window();
     pts_set_title(window.caption);
-    pts_set_form(layout::formWidth, layout::formHeight, static_cast<int>(window.backColor));
+    pts_set_form(layout::formWidth, layout::formHeight, layout::hexColour(window.backColor).c_str());
     // Before the controls: a check box's caption is built as its label.
     for (const layout::Caption& caption : layout::captions())
         if (layout::control(caption.control).kind == layout::Kind::CheckBox) pts_caption(caption.label, caption.control);
     for (const layout::Control& c : layout::controls()) {
         pts_add_control(c.name, layout::kindName(c.kind), c.container, layout::pixels(c.left), layout::pixels(c.top),
                         layout::pixels(c.width), layout::pixels(c.height), c.tabIndex, c.caption,
-                        bytes(c.caption), static_cast<int>(c.backColor), static_cast<int>(c.foreColor),
+                        bytes(c.caption), layout::hexColour(c.backColor).c_str(), layout::hexColour(c.foreColor).c_str(),
                         c.fontPoints > 0 ? pointsToPixels(c.fontPoints) : 0, c.bold, c.alignRight);
     }
     for (const layout::Line& line : layout::lines())
-        pts_add_line(line.name, static_cast<int>(line.borderColor), line.borderWidth, layout::pixels(line.x1),
+        pts_add_line(line.name, layout::hexColour(line.borderColor).c_str(), line.borderWidth, layout::pixels(line.x1),
                      layout::pixels(line.y1), layout::pixels(line.x2), layout::pixels(line.y2));
     for (const char16_t* item : layout::comboItems()) pts_add_combo_item(item);
     for (const layout::Accessible& a : layout::accessibleTexts()) pts_describe(a.name, a.accessibleName, a.description);

@@ -1,6 +1,9 @@
 // The lesson's window in the page: the layout table built as DOM elements on a stage of the
 // form's size, fitted to the browser window, `gamen` as a pixel buffer copied to a
-// <canvas>, and the lesson's handlers bound to the events that the page queues.
+// <canvas>, and the lesson's handlers bound to the events that the page queues. Its calls
+// into the page are page/web_window.js's; beyond LessonWindow the page implements the graph's
+// menu, the graph copied and saved as a picture, the scene's link, the worksheet and its key
+// printed (drawGamenForPrint below), full screen and the notices (page/page.js lists where).
 #pragma once
 
 #include "core/seam/lesson_window.h"

@@ -157,6 +157,8 @@ mkdir "$scratch/names"
 check_refused "is not valid UTF-8" --worksheet "$scratch/names/$(printf 'caf\xe9.pdf')"
 grep -q "UTF-8 として読めない文字があります" "$scratch/err" || fail "non-UTF-8 name: no Japanese message: $(cat "$scratch/err")"
 [[ -z $(ls -A "$scratch/names") ]] || fail "--worksheet with a name not in UTF-8 wrote: $(ls -b "$scratch/names")"
+check_refused "'$scratch/names/caf%E9.pdf' is not valid UTF-8" --worksheet="$scratch/names/$(printf 'caf\xe9.pdf')"
+[[ -z $(ls -A "$scratch/names") ]] || fail "--worksheet= with a name not in UTF-8 wrote: $(ls -b "$scratch/names")"
 run --worksheet "$scratch/names/café.pdf"; status=$?
 [[ $status -eq 0 && $(ls -A "$scratch/names") == "café.pdf" ]] ||
   fail "--worksheet café.pdf: status $status, wrote: $(ls -b "$scratch/names")"
@@ -165,6 +167,8 @@ run --worksheet "$scratch/names/café.pdf"; status=$?
 run -platform offscreen --version; status=$?
 [[ $status -eq 0 && $(cat "$scratch/out") == "park-to-station $version" ]] ||
   fail "-platform offscreen --version: status $status, printed $(cat "$scratch/out")"
+run -platform offscreen --worksheet "$scratch/qt-option.pdf" -style Fusion; status=$?
+[[ $status -eq 0 && -s $scratch/qt-option.pdf ]] || fail "--worksheet among Qt's options: status $status: $(cat "$scratch/err")"
 # Wrong arguments are judged before a display is needed: without one, the same refusal.
 run_bare --colour; status=$?
 [[ $status -eq 1 ]] && grep -q "Unknown option 'colour'" "$scratch/err" ||

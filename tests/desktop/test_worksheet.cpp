@@ -94,7 +94,7 @@ private slots:
         const QString text = runTool("pdftotext", {"-layout", path, "-"});
         QVERIFY(text.contains(QString::fromUtf8("解答つきワークシート")));
         for (Traveller who : {Traveller::A, Traveller::B, Traveller::Bus}) {
-            QString row = QRegularExpression::escape(QString::fromStdU16String(sheet::travellerName(who)) +
+            QString row = QRegularExpression::escape(QString::fromStdU16String(travellerName(who)) +
                                                      QString::fromUtf8("の駅までの道のり y（m）"));
             for (int minute : sheet::tableMinutes()) {
                 const auto metres = sheet::distanceAt(who, minute);

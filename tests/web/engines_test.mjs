@@ -117,8 +117,8 @@ for (const scale of [1, 2]) {
         // afresh on it, the run it was in gone.
         // (After the script's return: WebKit's driver takes a change of address inside one as
         // the page going away.)
-        await tab.evaluate("() => { setTimeout(() => { location.hash = '#run=a2&minute=5'; }); }");
-        await waitUntil(tab, "() => document.body.dataset.state === 'running' && Module.page.scene.endsWith('minute=5')",
+        await tab.evaluate("() => { window.oldControl = document.getElementById('a1'); setTimeout(() => { location.hash = '#run=a2&minute=5'; }); }");
+        await waitUntil(tab, "() => document.body.dataset.state === 'running' && !window.oldControl.isConnected",
                         [], { what: "the linked scene" });
         await waitForMinute(tab, 5);
         await tab.evaluate(installHelpers.toString());

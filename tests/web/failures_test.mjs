@@ -38,20 +38,27 @@ describe("waits", () => {
 describe("failures", () => {
   // Whatever goes wrong, the pupil reads what happened and how to go on, and no control
   // pretends to answer any more.
-  for (const [name, fault] of [
-    ["an exception", () => setTimeout(() => { throw new Error("broken"); })],
-    ["an unhandled rejection", () => { Promise.reject(new Error("broken")); }],
-    ["an abort of the module", () => Module.onAbort("broken")],
+  // The module aborts when its memory cannot grow: a window grown far larger needs a larger
+  // gamen, which a device out of memory refuses (a test's init script has the memory refuse).
+  const outOfMemory = async (page) => {
+    await page.evaluate(() => { window.outOfMemory = true; });
+    await page.setViewportSize({ width: 4000, height: 2500 });
+  };
+  for (const [name, fault, detail] of [
+    ["an exception", (page) => page.evaluate(() => setTimeout(() => { throw new Error("broken"); })), /broken/],
+    ["an unhandled rejection", (page) => page.evaluate(() => { Promise.reject(new Error("broken")); }), /broken/],
+    // Emscripten's abort gives no reason of its own.
+    ["an abort of the module", outOfMemory, /^$/],
   ]) {
     test(`${name} shows a notice with a new start, and the lesson stops`, async () => {
-      const page = await openLesson();
+      const page = await openLesson({ memoryRefuses: true });
       await page.click("#a2");
       await waitForMinute(page, 0);
-      await page.evaluate(fault);
+      await fault(page);
       await page.waitForFunction(() => document.body.dataset.state === "failed");
       assert.ok(await page.isVisible("#failed"));
       assert.match(await page.textContent("#failed-text"), /学習を続けられなくなりました/);
-      assert.match(await page.textContent("#failed-detail"), /broken/);
+      assert.match(await page.textContent("#failed-detail"), detail);
       for (const control of ["tugihe", "modoru", "a1", "syoki"])
         assert.ok(await page.isDisabled(`#${control}`), `${control} is disabled`);
       assert.ok(await page.$eval("#stage", (stage) => stage.inert));
@@ -69,6 +76,15 @@ describe("failures", () => {
   test("a fault at start-up starts the module afresh, and gives up after three tries", async () => {
     for (const faults of [1, 2, 3]) {
       const context = await lesson.browser.newContext({ viewport: { width: 1023, height: 618 } });
+      // Each start of the module instantiates its WebAssembly once.
+      await context.addInitScript(() => {
+        const instantiate = WebAssembly.instantiate;
+        window.instances = 0;
+        WebAssembly.instantiate = function (...args) {
+          ++window.instances;
+          return instantiate.apply(this, args);
+        };
+      });
       await context.addInitScript((faults) => {
         const put = CanvasRenderingContext2D.prototype.putImageData;
         let left = faults;
@@ -83,7 +99,7 @@ describe("failures", () => {
       const state = await page.evaluate(() => document.body.dataset.state);
       if (faults < 3) {
         assert.equal(state, "running", `${faults} faults`);
-        assert.equal(await page.evaluate(() => Module.page.starts), faults + 1);
+        assert.equal(await page.evaluate(() => window.instances), faults + 1);
         assert.equal(await page.locator("#a1").count(), 1, "one set of controls");
         assert.deepEqual(await page.evaluate(() => {
           const canvas = document.querySelector("#gamen canvas");

@@ -148,7 +148,7 @@ describe("the graph's picture", () => {
     });
     await openMenu(page);
     await page.getByRole("menuitem", { name: "グラフをコピー" }).click();
-    await page.waitForFunction(() => window.graphCopiedAt > 0);
+    await page.waitForFunction(async () => (await navigator.clipboard.read())[0]?.types.includes("image/png"));
     assert.deepEqual(await clipboardPicture(), [801, 481]);
     assert.ok(await page.isHidden("#graph-menu"));
 

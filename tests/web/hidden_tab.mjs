@@ -85,32 +85,30 @@ export async function visibleChromium(executablePath) {
   return { tab, close };
 }
 
-// In the page: resolves once the lesson runs; then records when the module writes each minute
-// into Text1 (the page shows it at the next frame, which a hidden tab never draws), and tells
-// `minutesShown.last` of minute 80.
+// In the page: resolves once the lesson runs; then tells `runEnded` when a screen reader
+// hears that a run has ended (the page says so at once, in a hidden tab too, where the boxes
+// wait for a frame that is never drawn).
 export const lessonRunning = `new Promise((done) => {
   const check = () => document.body?.dataset.state === "running" ? done(true) : setTimeout(check, 20);
   check();
 }).then(() => {
-  window.minutesShown = [];
-  const setText = Module.page.setText;
-  Module.page.setText = function (name, text) {
-    if (name === "Text1") window.minutesShown.push([performance.now(), text]);
-    if (name === "Text1" && text === " 80") window.minutesShown.last?.();
-    return setText.call(this, name, text);
-  };
+  const announcer = document.getElementById("announcer");
+  new MutationObserver(() => {
+    if (announcer.textContent.includes("グラフの実行が終わりました")) window.runEnded?.(performance.now());
+  }).observe(announcer, { childList: true, characterData: true, subtree: true });
   return true;
 })`;
 
 // In the page: a1 at a display speed, by the button's own click; resolves with the time from
-// the minute display of minute 0 to that of minute 80, in milliseconds. Told, not polled: a
-// poll would take the page's thread during the run that it measures.
+// the click to the run's end as heard, in milliseconds. Told, not polled: a poll would take
+// the page's thread during the run that it measures.
 export const a1Run = (speed) => `new Promise((done) => {
-  window.minutesShown = [];
-  window.minutesShown.last = () => {
-    const shown = (text) => window.minutesShown.find(([, t]) => t === text)[0];
-    done(shown(" 80") - shown(" 0"));
+  let clicked;
+  window.runEnded = (at) => {
+    window.runEnded = null;
+    done(at - clicked);
   };
   document.getElementById("Combo1").value = "${speed}";
+  clicked = performance.now();
   document.getElementById("a1").click();
 })`;

@@ -101,11 +101,17 @@ describe("a teacher's kit", () => {
       const scene = "#show=iti,jikan&run=ab2&minute=12";
       const fresh = await openLesson({ link: scene });
       await waitForMinute(fresh, 12);
-      const page = await openLesson({ link });
+      const page = await openLesson({ link, record: true });
       await before(page);
-      await page.evaluate(() => { window.before = new WeakRef(Module); });
-      await page.evaluate((scene) => { location.hash = scene; }, scene);
-      await page.waitForFunction(() => document.body.dataset.state === "running" && Module.page.scene.endsWith("minute=12"));
+      // The instances of the module that the page still holds.
+      const instances = () => page.evaluate(() => window.moduleCalls.instances.filter((instance) => instance.deref()).length);
+      assert.equal(await instances(), 1, "one instance of the module before");
+      // The fresh start's controls take the place of the old ones.
+      await page.evaluate((scene) => {
+        window.oldControl = document.getElementById("a1");
+        location.hash = scene;
+      }, scene);
+      await page.waitForFunction(() => document.body.dataset.state === "running" && !window.oldControl.isConnected);
       await waitForMinute(page, 12);
       assert.equal(await picture(page), await picture(fresh), "the scene's graph");
       for (const box of ["iti", "atai2", "jikan", "atai"])
@@ -120,7 +126,7 @@ describe("a teacher's kit", () => {
       assert.equal(await picture(page), await picture(fresh), "a step goes on from the scene alone");
       const cdp = await page.context().newCDPSession(page);
       await cdp.send("HeapProfiler.collectGarbage");
-      assert.equal(await page.evaluate(() => window.before.deref() === undefined), true, "the old instance is let go");
+      assert.equal(await instances(), 1, "the old instance is let go");
       await close(page);
       await close(fresh);
     });
@@ -140,9 +146,10 @@ describe("a teacher's kit", () => {
     assert.deepEqual(entries, ["グラフをコピー", "グラフを画像として保存…", "この場面のリンクをコピー", "ワークシートを印刷…",
                                "解答つきワークシートを印刷…"]);
     await page.getByRole("menuitem", { name: "この場面のリンクをコピー" }).click();
-    await page.waitForFunction(() => window.lastSceneLink);
+    // The notice shows the link too, to copy by hand.
+    await page.waitForFunction(() => document.getElementById("link-notice-link").textContent);
     assert.equal(await page.isVisible("#graph-menu"), false);
-    const link = await page.evaluate(() => window.lastSceneLink);
+    const link = await page.textContent("#link-notice-link");
     assert.equal(link, `${pageUrl}#speed=100&show=jikan&run=bus2&minute=25`);
     assert.match(await page.textContent("#link-notice"), /リンク/);
     assert.ok(!(await page.isDisabled("#tugihe")), "the run still waits");

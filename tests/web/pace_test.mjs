@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { ENGINES } from "./engines.mjs";
 import { a1Run, lessonRunning, visibleChromium } from "./hidden_tab.mjs";
 import {
-  INK, aPoint, close, hasTool, lessonInChromium, pixel, setSpeed, waitForMinute,
+  INK, aPoint, close, hasTool, lessonInChromium, moduleIdle, pixel, setSpeed, waitForMinute,
 } from "./page_helpers.mjs";
 
 const lesson = lessonInChromium();
@@ -17,29 +17,30 @@ const { pageUrl } = lesson;
 const findChromium = ENGINES.chromium.find;
 
 describe("pace", () => {
-  // Every timed sleep of the module's pump: when it began and ended, and its deadline (ms).
-  const recordSleeps = (page) => page.evaluate(() => {
-    window.sleeps = [];
-    const sleep = Module.page.sleep;
-    Module.page.sleep = function (deadline, wakeUp) {
-      if (deadline < 0) return sleep.call(this, deadline, wakeUp);
-      const began = performance.now();
-      return sleep.call(this, deadline, () => {
-        window.sleeps.push({ began, deadline, woke: performance.now() });
-        wakeUp();
-      });
-    };
+  // Every timed sleep of the module's pump from now on: when it began and ended, and its
+  // deadline (ms), from the module's calls of its wait (recordModuleCalls): one as it begins
+  // and one with the same deadline as it wakes, or one alone, returning as it wakes.
+  const recordSleeps = (page) => page.evaluate(() => { window.sleepsFrom = window.moduleCalls.waits.length; });
+  const sleepsOf = (page) => page.evaluate(() => {
+    const calls = window.moduleCalls.waits.slice(window.sleepsFrom).filter(([, deadline]) => deadline >= 0);
+    const sleeps = [];
+    for (let i = 0; i < calls.length; ++i) {
+      const [began, deadline, returned] = calls[i];
+      const woke = calls[i + 1]?.[1] === deadline ? calls[++i][0] : returned;
+      sleeps.push({ began, deadline, woke });
+    }
+    return sleeps;
   });
 
   for (const speed of ["1", "3"]) {
     test(`waits of ${speed} ms end at their deadline, not at a chained timer's 4 ms`, async () => {
-      const page = await openLesson();
+      const page = await openLesson({ record: true });
       await recordSleeps(page);
       await setSpeed(page, speed);
       await page.click("#a1");
       await waitForMinute(page, 80);
-      await page.waitForFunction(() => Module.page.waitingSince > Module.page.takenAt);
-      const sleeps = await page.evaluate(() => window.sleeps);
+      await page.waitForFunction(moduleIdle);
+      const sleeps = await sleepsOf(page);
       // At most one sleep a minute: a wake before the deadline would have the module sleep
       // again. A wait whose millisecond has passed by its first reading (a busy machine, or
       // the counter ticking over just then) pumps without sleeping.

@@ -125,11 +125,65 @@ export const GRID = [0, 128, 0];
 export const BACK = [255, 255, 192];
 export const INK = [0, 0, 0];
 
-// A fresh page at a window size, loaded and showing its initial screen.
-async function openLesson(lesson, { width = 1023, height = 618, scale = 1, touch = false, link = "" } = {}) {
+// A test's own init script, from outside the page: the module's calls across the WebAssembly
+// boundary, recorded by wrapping WebAssembly.instantiate's imports (named as the module's
+// script names them). `window.moduleCalls.waits` gets [time, deadline, returned] for each call
+// of the pump's wait (a sleep calls it as it begins and again as it wakes; a sleep that wakes
+// at once, once, returning then), `taken` the time of each event taken; `instances` holds each
+// instance of the module weakly.
+export function recordModuleCalls() {
+  const calls = window.moduleCalls = { waits: [], taken: [], instances: [] };
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function (module, imports, ...rest) {
+    for (const space of Object.values(imports ?? {})) {
+      for (const [key, call] of Object.entries(space)) {
+        if (call?.name === "pts_wait_for_event")
+          space[key] = function (deadline) {
+            const made = [performance.now(), deadline];
+            calls.waits.push(made);
+            try {
+              return call.apply(this, arguments);
+            } finally {
+              made.push(performance.now());
+            }
+          };
+        else if (call?.name === "pts_take_event")
+          space[key] = function () { calls.taken.push(performance.now()); return call.apply(this, arguments); };
+      }
+    }
+    return instantiate.call(this, module, imports, ...rest).then((made) => {
+      calls.instances.push(new WeakRef(made.instance ?? made));
+      return made;
+    });
+  };
+}
+// In the page, with recordModuleCalls: the module waits for the next event, having taken the
+// last one.
+export const moduleIdle = () => {
+  const { waits, taken } = window.moduleCalls;
+  const waiting = waits.findLast(([, deadline]) => deadline < 0);
+  return Boolean(waiting) && waiting[0] > (taken.at(-1) ?? -Infinity);
+};
+
+// A test's own init script: the module's memory refuses to grow once the test sets
+// `window.outOfMemory`, as on a device out of memory.
+function memoryRefuses() {
+  const grow = WebAssembly.Memory.prototype.grow;
+  WebAssembly.Memory.prototype.grow = function (...args) {
+    if (window.outOfMemory) throw new RangeError("out of memory");
+    return grow.apply(this, args);
+  };
+}
+
+// A fresh page at a window size, loaded and showing its initial screen; `record` adds
+// recordModuleCalls, `memoryRefuses` memoryRefuses.
+async function openLesson(lesson, { width = 1023, height = 618, scale = 1, touch = false, link = "", record = false,
+                                    memoryRefuses: refuses = false } = {}) {
   const context = await lesson.browser.newContext({
     viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch,
   });
+  if (record) await context.addInitScript(recordModuleCalls);
+  if (refuses) await context.addInitScript(memoryRefuses);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));

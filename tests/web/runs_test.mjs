@@ -6,7 +6,7 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  BACK, GRID, INK, aPoint, close, keep, lessonInChromium, pixel, sameAs, setSpeed, text1, waitForMinute,
+  BACK, GRID, INK, aPoint, close, keep, lessonInChromium, moduleIdle, pixel, sameAs, setSpeed, text1, waitForMinute,
 } from "./page_helpers.mjs";
 
 const lesson = lessonInChromium();
@@ -108,7 +108,7 @@ describe("waits", () => {
   });
 
   test("a run clicked during another run's pause runs nested to its end; the first then ends", async () => {
-    const page = await openLesson();
+    const page = await openLesson({ record: true });
     await setSpeed(page, "150");
     await page.click("#a1");
     await waitForMinute(page, 3);
@@ -116,7 +116,7 @@ describe("waits", () => {
     await page.click("#ab1");
     await waitForMinute(page, 80);
     // ab1 ends at 81; a1 adds 1 to that, 82 lies outside its range, and it returns too.
-    await page.waitForFunction(() => Module.page.waitingSince > Module.page.takenAt);
+    await page.waitForFunction(moduleIdle);
     await page.waitForTimeout(300);
     assert.equal(await text1(page), " 80");
     const [x, y] = aPoint(79.5);
@@ -138,7 +138,8 @@ describe("deep nesting", () => {
       new MutationObserver(() => window.notices.push(notice.textContent)).observe(notice, { childList: true, characterData: true, subtree: true });
       for (let i = 0; i < 2600; ++i) document.getElementById("a2").click();
     });
-    await page.waitForFunction(() => Module.page.queuedEvents() === 0 && Module.page.sleeper);
+    // The page answers a poll only while the module sleeps, which it does with no click left.
+    await page.waitForSelector("#notice:not([hidden])");
     await waitForMinute(page, 0);
     assert.equal(await page.evaluate(() => document.body.dataset.state), "running");
     const notices = await page.evaluate(() => window.notices);
@@ -147,7 +148,7 @@ describe("deep nesting", () => {
     assert.ok(await page.isVisible("#notice"));
     // A step back at minute 0 ends the innermost run, and with it every run around it.
     await page.click("#modoru");
-    await page.waitForFunction(() => document.getElementById("tugihe").disabled && Module.page.sleeper);
+    await page.waitForFunction(() => document.getElementById("tugihe").disabled);
     await page.click("#a2");
     await page.click("#tugihe");
     await waitForMinute(page, 1);

@@ -17,7 +17,6 @@ test(`${LOADS} fresh loads at pixel ratio 2 all start`, { timeout: 280000 }, asy
   try {
     const { driver } = browser;
     const failed = [];
-    let restarted = 0;
     for (let load = 0; load < LOADS; ++load) {
       await driver.get(`${pageUrl}?load=${load}`);
       let state = "loading";
@@ -26,14 +25,12 @@ test(`${LOADS} fresh loads at pixel ratio 2 all start`, { timeout: 280000 }, asy
         state = await driver.executeScript("return document.body.dataset.state");
         if (state === "loading") await new Promise((resolve) => setTimeout(resolve, 20));
       }
-      const [ratio, starts, width] = await driver.executeScript(
-        "return [devicePixelRatio, Module.page.starts, document.querySelector('#gamen canvas')?.width]");
+      const [ratio, width] = await driver.executeScript(
+        "return [devicePixelRatio, document.querySelector('#gamen canvas')?.width]");
       assert.equal(ratio, 2);
-      if (starts > 1) ++restarted;
       if (state !== "running") failed.push(`load ${load}: ${state}`);
       else assert.ok(width >= 1602, `load ${load}: gamen at ratio 2, ${width} pixels wide`);
     }
-    console.log(`${LOADS} loads, ${restarted} needed a fresh module`);
     assert.deepEqual(failed, []);
   } finally {
     await browser.close();

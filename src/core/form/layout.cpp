@@ -212,6 +212,19 @@ const char* name(lesson::CheckBox box) {
 
 const char* name(StepButton button) { return button == StepButton::tugihe ? "tugihe" : "modoru"; }
 
+std::string hexColour(std::uint32_t bgr) {
+    if (bgr == defaultColour) return {};
+    // By hand: the page's module would otherwise take in printf's formatting.
+    constexpr char digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (const unsigned shift : {0u, 8u, 16u}) {
+        const unsigned byte = (bgr >> shift) & 0xFFu;
+        text += digits[byte >> 4];
+        text += digits[byte & 0xFu];
+    }
+    return text;
+}
+
 double fitFactor(double width, double height) {
     const double factor = std::min(width / formWidth, height / formHeight);
     return factor > 0 ? factor : 1.0;

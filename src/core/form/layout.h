@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace lesson::layout {
@@ -14,6 +15,8 @@ enum class Kind { Label, TextBox, CommandButton, Frame, CheckBox, ComboBox, Pict
 
 inline constexpr int twipsPerPixel = 15;
 inline constexpr std::uint32_t defaultColour = 0xFFFFFFFFu;  // keep the runtime's default
+// A &H00BBGGRR colour as "#rrggbb", for style sheets and manifests; "" for defaultColour.
+std::string hexColour(std::uint32_t bgr);
 // gamen's BackColor, which an erase stroke draws in too.
 inline constexpr std::uint32_t gamenBackColour = 0x00C0FFFF;
 

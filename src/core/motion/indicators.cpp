@@ -1,6 +1,6 @@
 #include "core/motion/indicators.h"
 
-#include "core/seam/conversions.h"
+#include "core/basic/conversions.h"
 
 namespace lesson {
 

@@ -1,6 +1,6 @@
 #include "core/raster/raster_surface.h"
 
-#include "core/seam/stroke_pixels.h"
+#include "core/drawing/stroke_pixels.h"
 
 #include <algorithm>
 #include <cmath>

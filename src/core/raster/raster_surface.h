@@ -9,7 +9,7 @@
 // erases.
 #pragma once
 
-#include "core/seam/kept_drawing.h"
+#include "core/drawing/kept_drawing.h"
 
 #include <cstdint>
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "core/runs/announcements.h"
 
 #include "core/form/layout.h"
+#include "core/runs/scenarios.h"
 
 #include <algorithm>
 #include <string_view>
@@ -9,9 +10,7 @@ namespace lesson {
 
 namespace {
 
-// The words, in one place. The bus is spoken "バス": the caption's ideographic blank is only
-// there to space the button's letters.
-constexpr std::array<std::u16string_view, 3> travellerNames = {u"Ａさん", u"Ｂさん", u"バス"};
+// The words, in one place; the travellers' names are the runs' (travellerName).
 constexpr std::u16string_view minuteUnit = u"分";
 constexpr std::u16string_view afterMinute = u"：";
 constexpr std::u16string_view betweenTravellers = u"、";
@@ -30,7 +29,7 @@ std::u16string digits(int value) {
     return text;
 }
 
-std::u16string_view nameOf(std::size_t traveller) { return travellerNames[traveller]; }
+const std::u16string& nameOf(std::size_t traveller) { return travellerName(static_cast<Traveller>(traveller)); }
 
 std::u16string minuteAndMetres(std::int16_t minute, std::int16_t metres) {
     return digits(minute) + std::u16string(minuteUnit) + u" " + digits(metres) + std::u16string(metresUnit);

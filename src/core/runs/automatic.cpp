@@ -1,5 +1,5 @@
-// The automatic runs: paced by the clock at the display speed of Combo1.
-#include "core/seam/conversions.h"
+// The automatic loop: one scenario row played minute by minute, paced by Lesson::pause at the
+// display speed of Combo1.
 #include "core/runs/lesson.h"
 #include "core/runs/minute.h"
 #include "core/runs/run.h"
@@ -7,20 +7,6 @@
 #include <algorithm>
 
 namespace lesson {
-
-void Lesson::pause(std::int32_t milliseconds) {
-    const std::int32_t start = platform_.tickCount();
-    std::int32_t last = start;
-    // The test looks at the reading taken before the latest pump, as the original loop did;
-    // between readings the pump blocks until an event or the deadline instead of spinning.
-    while (!ended_ && elapsedMs(start, last) < milliseconds) {
-        last = platform_.tickCount();
-        const std::int64_t left = std::int64_t{milliseconds} - elapsedMs(start, last);
-        platform_.doEvents(static_cast<int>(std::clamp<std::int64_t>(left, 0, milliseconds)));
-    }
-}
-
-std::int32_t Lesson::displaySpeed() const { return nearestInt32(val(singleLine(window_.combo1Text()))); }
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "core/runs/lesson.h"
 
 #include "core/form/layout.h"
-#include "core/seam/conversions.h"
+#include "core/basic/conversions.h"
 #include "core/runs/run.h"
 #include "core/runs/scenarios.h"
 #include "core/runs/start_options.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -85,6 +86,20 @@ void Lesson::end() {
     ended_ = true;
     platform_.quit();
 }
+
+void Lesson::pause(std::int32_t milliseconds) {
+    const std::int32_t start = platform_.tickCount();
+    std::int32_t last = start;
+    // The test looks at the reading taken before the latest pump, as the original loop did;
+    // between readings the pump blocks until an event or the deadline instead of spinning.
+    while (!ended_ && elapsedMs(start, last) < milliseconds) {
+        last = platform_.tickCount();
+        const std::int64_t left = std::int64_t{milliseconds} - elapsedMs(start, last);
+        platform_.doEvents(static_cast<int>(std::clamp<std::int64_t>(left, 0, milliseconds)));
+    }
+}
+
+std::int32_t Lesson::displaySpeed() const { return nearestInt32(val(singleLine(window_.combo1Text()))); }
 
 void Lesson::tugiheClick() {
     step = 1;

@@ -1,6 +1,9 @@
 #include "core/runs/scenarios.h"
 
+#include "core/form/layout.h"
+
 #include <algorithm>
+#include <array>
 
 namespace lesson {
 
@@ -83,5 +86,29 @@ std::vector<Traveller> Phase::plotted() const {
 }
 
 std::span<const Scenario> scenarios() { return table; }
+
+const Scenario& aloneRun(Traveller who) {
+    for (const Scenario& run : scenarios()) {
+        if (run.pace != Automatic) continue;
+        bool others = false, own = false;
+        for (const Phase& phase : run.phases)
+            for (Traveller plotted : phase.plotted()) (plotted == who ? own : others) = true;
+        if (own && !others) return run;
+    }
+    return scenarios().front();
+}
+
+const std::u16string& travellerName(Traveller who) {
+    static const std::array<std::u16string, 3> names = [] {
+        std::array<std::u16string, 3> read;
+        for (Traveller each : {A, B, Bus}) {
+            std::u16string& name = read[static_cast<std::size_t>(each)];
+            name = layout::control(aloneRun(each).button).caption;
+            std::erase(name, u'\u3000');
+        }
+        return read;
+    }();
+    return names[static_cast<std::size_t>(who)];
+}
 
 }  // namespace lesson

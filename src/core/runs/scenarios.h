@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace lesson {
@@ -59,5 +60,12 @@ struct Scenario {
 };
 
 std::span<const Scenario> scenarios();
+
+// The run of a traveller alone, played by the clock: the minutes it plots are its own.
+const Scenario& aloneRun(Traveller who);
+
+// The traveller's name, 「Ａさん」, 「Ｂさん」 or 「バス」: the caption of its run's button,
+// without the blank that spreads 「バ　ス」 over the button. Spoken and printed alike.
+const std::u16string& travellerName(Traveller who);
 
 }  // namespace lesson

@@ -4,6 +4,7 @@
 // (core/raster/raster_surface.h).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -37,14 +38,11 @@ public:
 
 // A font size in points as pixels, at 96 dots per inch (12 pt is 16 px), so that text fits the
 // fixed pixel layout on any screen.
-int pointsToPixels(double points);
+inline int pointsToPixels(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
 
 // Printed text is condensed to this share of its width: our gothic's digits are wider than the
 // original's, and condensed the metre labels printed at X 0 end left of the position axis at
 // X 69, as the layout intends.
 inline constexpr int printStretchPercent = 85;
-
-// QBColor: the colour of the 16-colour palette, &H00BBGGRR.
-std::int32_t qbColor(int index);
 
 }  // namespace lesson

@@ -38,18 +38,6 @@ Fraction reduced(int numerator, int denominator) {
     return {numerator / divisor, denominator / divisor};
 }
 
-// The run of a traveller alone, played by the clock: the minutes it plots are its own.
-const Scenario& aloneRun(Traveller who) {
-    for (const Scenario& run : scenarios()) {
-        if (run.pace != Pace::Automatic) continue;
-        bool others = false, own = false;
-        for (const Phase& phase : run.phases)
-            for (Traveller plotted : phase.plotted()) (plotted == who ? own : others) = true;
-        if (own && !others) return run;
-    }
-    return scenarios().front();
-}
-
 struct MinuteRange {
     int first = 1, last = 0;  // empty
     bool empty() const { return last < first; }
@@ -133,13 +121,6 @@ std::optional<int> distanceAt(Traveller who, int minute) {
     for (const Piece& piece : pieces(who))
         if (piece.holds(minute)) return piece.distanceAt(minute);
     return std::nullopt;
-}
-
-std::u16string travellerName(Traveller who) {
-    // The caption of its button, without the blank that spreads 「バ　ス」 over the button.
-    std::u16string name = layout::control(aloneRun(who).button).caption;
-    std::erase(name, u'\u3000');
-    return name;
 }
 
 std::u16string equationText(const Piece& piece) {
@@ -262,11 +243,13 @@ void pupilsGrid(Builder& b, Box at) {
 
 }  // namespace
 
+std::u16string sheetName(bool answers) { return answers ? u"解答つきワークシート" : u"ワークシート"; }
+
 Page page(bool answers) {
     Builder b;
     b.page.answers = answers;
     const std::u16string heading = layout::control("Label6").caption;
-    const std::u16string kind = answers ? u"解答つきワークシート" : u"ワークシート";
+    const std::u16string kind = sheetName(answers);
     b.page.title = heading + u"　" + kind;
 
     // Heading, sub-heading and what this sheet is.

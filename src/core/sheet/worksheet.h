@@ -40,9 +40,11 @@ std::vector<Piece> pieces(Traveller who);
 // where no piece does (B after it has reached the station).
 std::optional<int> distanceAt(Traveller who, int minute);
 
-std::u16string travellerName(Traveller who);  // 「Ａさん」, 「Ｂさん」, 「バス」
 std::u16string equationText(const Piece& piece);  // 「y = −50x + 4000」
 std::u16string domainText(const Piece& piece);    // 「10 ≦ x ≦ 190/3」
+
+// What the sheet is: 「ワークシート」, or 「解答つきワークシート」 for the answer key.
+std::u16string sheetName(bool answers);
 
 // The situation, one line of the sheet each, enough to fill the table from the sheet alone.
 std::vector<std::u16string> problemLines();

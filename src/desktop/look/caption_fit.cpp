@@ -2,6 +2,7 @@
 
 #include "desktop/look/lesson_style.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
@@ -65,7 +66,8 @@ int captionDepth(const QFont& font, const QString& caption) {
 
 QString missingJapaneseFontAdvice() {
     if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) return {};
-    return QStringLiteral("park-to-station: no installed font covers Japanese, so the captions cannot be read; "
+    return QCoreApplication::applicationName() +
+           QStringLiteral(": no installed font covers Japanese, so the captions cannot be read; "
                           "install the package fonts-ipafont-gothic (apt install fonts-ipafont-gothic)");
 }
 

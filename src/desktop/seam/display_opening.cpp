@@ -1,6 +1,7 @@
 #include "desktop/seam/display_opening.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -92,7 +93,7 @@ QString DisplayOpening::failureLine(const QStringList& arguments) {
     const QString waylandDisplay = environment("WAYLAND_DISPLAY");
     QString chosen = qtOptionValue(arguments, "platform");
     if (chosen.isEmpty()) chosen = environment("QT_QPA_PLATFORM");
-    const QString line = QStringLiteral("park-to-station: 画面を開けません：%1。");
+    const QString line = QCoreApplication::applicationName() + QStringLiteral(": 画面を開けません：%1。");
     if (chosen.isEmpty() && xDisplay.isEmpty() && waylandDisplay.isEmpty())
         return line.arg(QStringLiteral("DISPLAY も WAYLAND_DISPLAY も設定されていません"));
 

@@ -1,6 +1,6 @@
 #include "desktop/seam/surface.h"
 
-#include "core/seam/stroke_pixels.h"
+#include "core/drawing/stroke_pixels.h"
 #include "desktop/seam/outline_text.h"
 #include "desktop/seam/qt_values.h"
 

@@ -5,10 +5,10 @@
 // (form pixels × scale × device pixel ratio). What was drawn since the last Cls is kept
 // (KeptDrawingSurface), so that a new scale or screen draws it afresh, crisp, with every
 // erase stroke again meeting exactly the pixels of the stroke it erases. Lines, the line
-// controls' included, cover the pixels that core/seam/stroke_pixels.h gives, as on the page.
+// controls' included, cover the pixels that core/drawing/stroke_pixels.h gives, as on the page.
 #pragma once
 
-#include "core/seam/kept_drawing.h"
+#include "core/drawing/kept_drawing.h"
 #include "desktop/seam/line_control.h"
 
 #include <QImage>

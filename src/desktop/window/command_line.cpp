@@ -1,18 +1,33 @@
 #include "desktop/window/command_line.h"
 
 #include "core/runs/start_options.h"
+#include "desktop/seam/display_opening.h"
 #include "desktop/seam/qt_values.h"
 #include "desktop/window/prepared_start.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace lesson {
 
 namespace {
+
+QList<QByteArray> bytesOf(int argc, char* argv[]) {
+    QList<QByteArray> bytes;
+    for (int i = 0; i < argc; ++i) bytes << QByteArray(argv[i]);
+    return bytes;
+}
+
+QStringList textOf(const QList<QByteArray>& bytes) {
+    QStringList text;
+    for (const QByteArray& argument : bytes) text << QFile::decodeName(argument);
+    return text;
+}
 
 QString shown(const QString& text) { return QString::fromStdString(shownText(text.toStdString())); }
 
@@ -70,11 +85,15 @@ void refuseArguments(const OptionRefusal& refusal) {
                     qs(japaneseMessage(refusal, OptionSpelling::CommandLine)));
 }
 
-CommandLine::CommandLine()
-    : help(parser.addHelpOption()),
+CommandLine::CommandLine(int argc, char* argv[]) : CommandLine(bytesOf(argc, argv)) {}
+
+CommandLine::CommandLine(QList<QByteArray> bytes)
+    : arguments(textOf(bytes)),
+      help(parser.addHelpOption()),
       version(parser.addVersionOption()),
       fullscreen(QStringLiteral("fullscreen"),
                  QStringLiteral("Start in full screen, as for a projector (F11 toggles full screen, Escape leaves it).")),
+      bytes_(std::move(bytes)),
       japanese_(japaneseMessages()) {
     parser.setApplicationDescription(
         QStringLiteral("A maths lesson on using linear functions: the distance-time graphs of\n"
@@ -84,12 +103,13 @@ CommandLine::CommandLine()
     for (const QCommandLineOption& option : options_) parser.addOption(option);
 }
 
-bool CommandLine::parse(const QStringList& arguments) {
+bool CommandLine::parse() {
     QList<QCommandLineOption> withValues;
     for (const QCommandLineOption& option : options_)
         if (!option.valueName().isEmpty()) withValues << option;
-    if (!parser.parse(arguments)) {
-        refuseParse(parser, arguments, withValues);
+    const QStringList ours = withoutQtOptions(arguments);
+    if (!parser.parse(ours)) {
+        refuseParse(parser, ours, withValues);
         return false;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -112,7 +132,8 @@ bool CommandLine::parse(const QStringList& arguments) {
 
 bool CommandLine::answered() {
     if (parser.isSet(QStringLiteral("help-all"))) {
-        parser.process(QCoreApplication::arguments());  // lists Qt's options too, and exits 0
+        // Qt lists its own options from process() alone; it exits with status 0.
+        parser.process(withoutQtOptions(arguments));
         return true;
     }
     if (parser.isSet(help)) {
@@ -125,6 +146,20 @@ bool CommandLine::answered() {
         return true;
     }
     return false;
+}
+
+QByteArray CommandLine::unreadableValue(const QString& option) const {
+    if (!parser.isSet(option)) return {};
+    const QString value = parser.value(option);
+    const QByteArray withEquals = "--" + option.toLatin1() + '=';
+    for (const QByteArray& argument : bytes_) {
+        if (QFile::encodeName(QFile::decodeName(argument)) == argument) continue;
+        // The value is an argument of its own, or follows "--option=".
+        if (QFile::decodeName(argument) == value) return argument;
+        if (argument.startsWith(withEquals) && QFile::decodeName(argument.mid(withEquals.size())) == value)
+            return argument.mid(withEquals.size());
+    }
+    return {};
 }
 
 QString CommandLine::japaneseHelp() const {

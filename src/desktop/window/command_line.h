@@ -3,6 +3,7 @@
 // Japanese; elsewhere --help is in English and a refusal in English, then Japanese.
 #pragma once
 
+#include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -20,23 +21,32 @@ bool japaneseMessages();
 void refuseArguments(const QString& english, const QString& japanese);
 void refuseArguments(const OptionRefusal& refusal);
 
+// The command line the program was started with, read once, before any display is needed.
 struct CommandLine {
-    CommandLine();
+    CommandLine(int argc, char* argv[]);
 
+    const QStringList arguments;  // as given, Qt's own options included
     QCommandLineParser parser;
     QCommandLineOption help;
     QCommandLineOption version;
     QCommandLineOption fullscreen;
 
-    // False, with a message on standard error, when the arguments are not ours or one of our
-    // options is given more than once.
-    bool parse(const QStringList& arguments);
-    // --help, --help-all and --version: the answer on standard output.
+    // Judges the arguments without Qt's own options, which QApplication takes. False, with a
+    // message on standard error, when they are not ours or one of our options is given more
+    // than once.
+    bool parse();
+    // --help, --help-all and --version: the answer on standard output. --help-all lists Qt's
+    // options too, so it needs the application object.
     bool answered();
+    // The bytes of `option`'s value where they are no text in the system's encoding (Qt reads
+    // them as another text); empty where they are.
+    QByteArray unreadableValue(const QString& option) const;
 
 private:
+    explicit CommandLine(QList<QByteArray> bytes);
     QString japaneseHelp() const;
 
+    const QList<QByteArray> bytes_;  // each argument as given
     const bool japanese_;
     QList<QCommandLineOption> options_;  // the lesson's, after --help and --version
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -68,27 +69,25 @@ QString writeWholeFile(const QByteArray& content, const QString& path) {
 QString fileFailureReason(const QFileDevice& file) {
     // Qt's text is the system's for errno: matched against the system's texts, it tells which.
     struct Known {
-        int number;
+        std::vector<int> numbers;
         const char* reason;
     };
     static const Known known[] = {
-        {ENOSPC, "保存先のディスクがいっぱいです。空きを作るか、別の場所に保存してください"},
-        {EDQUOT, "保存先で使える容量の上限に達しました。空きを作るか、別の場所に保存してください"},
-        {EFBIG, "ファイルの大きさの上限（ulimit -f）を超えるため書き込めません。上限を上げるか、管理者に相談してください"},
-        {EACCES, "この場所に書き込む権限がありません"},
-        {EPERM, "この場所に書き込む権限がありません"},
-        {EROFS, "保存先は読み取り専用です"},
-        {ENOENT, "保存先のフォルダーがありません"},
-        {ENOTDIR, "保存先のフォルダーがありません"},
-        {EISDIR, "同じ名前のフォルダーがあります"},
-        {ENAMETOOLONG, "ファイルの名前が長すぎます"},
-        {EIO, "保存先の装置で読み書きに失敗しました（USB メモリーが抜かれたなど）"},
-        {ENODEV, "保存先の装置が見つかりません（USB メモリーが抜かれたなど）"},
-        {ENXIO, "保存先の装置が見つかりません（USB メモリーが抜かれたなど）"},
+        {{ENOSPC}, "保存先のディスクがいっぱいです。空きを作るか、別の場所に保存してください"},
+        {{EDQUOT}, "保存先で使える容量の上限に達しました。空きを作るか、別の場所に保存してください"},
+        {{EFBIG}, "ファイルの大きさの上限（ulimit -f）を超えるため書き込めません。上限を上げるか、管理者に相談してください"},
+        {{EACCES, EPERM}, "この場所に書き込む権限がありません"},
+        {{EROFS}, "保存先は読み取り専用です"},
+        {{ENOENT, ENOTDIR}, "保存先のフォルダーがありません"},
+        {{EISDIR}, "同じ名前のフォルダーがあります"},
+        {{ENAMETOOLONG}, "ファイルの名前が長すぎます"},
+        {{EIO}, "保存先の装置で読み書きに失敗しました（USB メモリーが抜かれたなど）"},
+        {{ENODEV, ENXIO}, "保存先の装置が見つかりません（USB メモリーが抜かれたなど）"},
     };
     const QString systemText = file.errorString();
     for (const Known& k : known)
-        if (systemText == QString::fromLocal8Bit(std::strerror(k.number))) return QString::fromUtf8(k.reason);
+        for (const int number : k.numbers)
+            if (systemText == QString::fromLocal8Bit(std::strerror(number))) return QString::fromUtf8(k.reason);
     // Qt marks a full disk as a resource error when it writes.
     if (file.error() == QFileDevice::ResourceError) return QString::fromUtf8(known[0].reason);
     if (file.error() == QFileDevice::NoError) return QStringLiteral("ファイルを最後まで書き込めませんでした");

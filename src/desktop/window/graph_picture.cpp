@@ -1,7 +1,9 @@
 #include "desktop/window/graph_picture.h"
 
 #include "core/form/graph_menu.h"
+#include "core/sheet/worksheet.h"
 #include "desktop/look/lesson_style.h"
+#include "desktop/seam/qt_values.h"
 #include "desktop/window/file_writing.h"
 #include "desktop/window/main_window.h"
 #include "desktop/window/worksheet.h"
@@ -35,6 +37,11 @@ namespace {
 void keepFileDialogStateInMemory() {
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
+// A failure's details: the file it concerns and why.
+QString whereAndWhy(const QString& path, const QString& reason) {
+    return QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 // A text box counts only where the user can see it: every run gives the focus to Text5, which
@@ -114,7 +121,7 @@ void GraphPicture::printWorksheet(bool answers) {
         printDialog_ = new QPrintDialog(&printer(), &window_);
         connect(printDialog_, &QDialog::accepted, this, &GraphPicture::print);
     }
-    const QString title = answers ? QStringLiteral("解答つきワークシート") : QStringLiteral("ワークシート");
+    const QString title = qs(sheet::sheetName(answers));
     printDialog_->setWindowTitle(title + QStringLiteral("を印刷"));
     printer_->setDocName(title);
     printDialog_->open();
@@ -133,7 +140,7 @@ void GraphPicture::print() {
         const QString reason = writeWorksheetPdf(graph, file, printAnswers_);
         if (!reason.isEmpty())
             fail(QStringLiteral("ワークシートを PDF ファイルに保存できませんでした。"),
-                 QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(file), reason));
+                 whereAndWhy(file, reason));
         return;
     }
     if (!paintWorksheet(*printer_, graph, printAnswers_))
@@ -147,7 +154,7 @@ QPrinter& GraphPicture::printer() {
         printer_->setPageSize(QPageSize(QPageSize::A4));
         printer_->setPageOrientation(QPageLayout::Portrait);
         printer_->setFullPage(true);
-        printer_->setDocName(QStringLiteral("ワークシート"));
+        printer_->setDocName(qs(sheet::sheetName(false)));
     }
     return *printer_;
 }
@@ -166,7 +173,7 @@ void GraphPicture::save(const QString& path) {
     const QString reason = savePng(picture(), path);
     if (reason.isEmpty()) return;
     fail(QStringLiteral("グラフを画像として保存できませんでした。"),
-         QStringLiteral("保存先：%1\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
+         whereAndWhy(path, reason));
 }
 
 bool GraphPicture::eventFilter(QObject* watched, QEvent* event) {

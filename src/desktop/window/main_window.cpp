@@ -5,7 +5,7 @@
 #include "desktop/look/lesson_style.h"
 #include "desktop/look/look.h"
 #include "desktop/look/text_in_view.h"
-#include "core/seam/conversions.h"
+#include "core/basic/conversions.h"
 #include "desktop/window/accessibility.h"
 #include "core/form/layout.h"
 #include "desktop/window/graph_picture.h"

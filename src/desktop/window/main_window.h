@@ -1,31 +1,20 @@
 // The one window of the lesson on the desktop, `Form1`: the controls of the stored layout,
-// shown at the window's scale, and the lesson (core/runs/lesson.h) that works on them.
+// shown at the window's scale, and the lesson (core/runs/lesson.h) that works on them. The map
+// of the rooms and their layers is docs/architecture.md.
 //
-// Three rooms under src/. Layers, from the bottom up; each includes only what lies below it:
-//   core/         the lesson, no Qt (the library lesson_core):
-//     seam/       number conversions, the clock and event pump (Platform), the drawing
-//                 surface and LessonWindow, what the lesson needs of a window.
-//     form/       the layout table: every control as data, its names, the form's size and fit.
-//     motion/     the travellers' formulas and pixels; the indicators, on LessonWindow.
-//     raster/     a pixel-buffer drawing surface for front ends without a raster library.
-//     runs/       Lesson: `minute`, `step`, the handlers (one click entry point), reset and
-//                 the graph frame, the ten runs as rows of one table played by one automatic
-//                 and one manual loop.
-//     sheet/      the worksheet and its answer key: each traveller's 式 and 変域 read from
-//                 its points, and the A4 page that every front end prints.
-//   desktop/      this front end, with Qt:
-//     seam/       the seam in Qt: QtPlatform, the Surface widget and its line controls, key
-//                 codes and presses, Qt's forms of the lesson's texts and colours; what the
-//                 program needs of the system (opening the display, signals, Qt's
-//                 translations, X's detectable auto-repeat).
-//     look/       the look: fonts, the style over Fusion, captions fitted, the icon, the
-//                 application's set-up.
-//     window/     this window: built from the layout table, shown at any scale (form_scale,
-//                 scaling), key preview and closing (here), names for screen readers
-//                 (accessibility), the graph as a picture (graph_picture), the worksheet
-//                 painted from core/sheet (worksheet, worksheet_page).
-//   web/          the other front end: the same seam in the browser, the window as DOM
-//                 elements (web_window), the page around the module (page/).
+// Beyond LessonWindow, what the lesson needs of a window, Form1 gives the desktop:
+//   - the window built from the layout table (main_window.cpp), at any size through one
+//     mapping, FormScale, opening to fit the screen (main_window_scaling.cpp);
+//   - full screen: F11 toggles it, Escape leaves it, --fullscreen starts in it;
+//   - key preview: each key press seen once by the lesson before the focused control, a held
+//     key pressing a button once, Return and Enter pressing the focused button; a click on a
+//     check box's caption ticks it;
+//   - the graph's menu and keys (graph_picture.h): copy (Ctrl+C), save as PNG, print the
+//     worksheet or its answer key (Ctrl+P), from gamen drawn afresh at any scale
+//     (gamenAt, main_window_gamen_at_scale.cpp; worksheet.h);
+//   - names, descriptions and the run's sentences for screen readers (accessibility.h);
+//   - closing: the window's frame, `end` or a termination signal end the lesson alike.
+// LessonWindow itself is implemented in main_window_lesson_window.cpp.
 // Everything runs on the GUI thread. A run is one long click handler that pumps events while
 // it waits, so every other handler, runs included, can run nested inside it.
 #pragma once

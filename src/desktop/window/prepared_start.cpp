@@ -6,15 +6,14 @@
 #include "desktop/window/main_window.h"
 #include "desktop/window/worksheet.h"
 
+#include <QByteArray>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace lesson {
@@ -53,7 +52,8 @@ QList<QCommandLineOption> preparedStartOptions(bool japanese) {
     return options;
 }
 
-std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser) {
+std::optional<PreparedStart> preparedStartFrom(const CommandLine& commandLine) {
+    const QCommandLineParser& parser = commandLine.parser;
     // In the order given, as a link gives them: the same options, judged by the same rules.
     std::vector<GivenOption> given;
     const QStringList found = parser.optionNames();
@@ -78,6 +78,12 @@ std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser)
                                     "--worksheet には書き出す PDF ファイルの名前を指定してください。"));
             return std::nullopt;
         }
+        if (const QByteArray bytes = commandLine.unreadableValue(worksheetOption); !bytes.isEmpty()) {
+            complain(QStringLiteral("--worksheet: the file name '%1' is not valid UTF-8; give it in UTF-8.\n"
+                                    "--worksheet のファイル名「%1」に UTF-8 として読めない文字があります。UTF-8 の名前を指定してください。")
+                         .arg(QString::fromUtf8(bytes.toPercentEncoding("/._-~+,=:@"))));
+            return std::nullopt;
+        }
     }
     start.answers = parser.isSet(answersOption);
     if (start.answers && start.worksheet.isEmpty()) {
@@ -88,30 +94,9 @@ std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser)
     return start;
 }
 
-bool worksheetNameReadsBack(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        const char* name = nullptr;
-        if (std::strcmp(argv[i], "--worksheet") == 0 && i + 1 < argc)
-            name = argv[i + 1];
-        else if (std::strncmp(argv[i], "--worksheet=", 12) == 0)
-            name = argv[i] + 12;
-        if (!name) continue;
-        const QByteArray bytes(name);
-        if (QFile::encodeName(QFile::decodeName(bytes)) == bytes) continue;
-        complain(QStringLiteral("--worksheet: the file name '%1' is not valid UTF-8; give it in UTF-8.\n"
-                                "--worksheet のファイル名「%1」に UTF-8 として読めない文字があります。UTF-8 の名前を指定してください。")
-                     .arg(QString::fromUtf8(bytes.toPercentEncoding("/._-~+,=:@"))));
-        return false;
-    }
-    return true;
-}
-
-void needNoDisplayForWorksheet(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--worksheet") == 0 || std::strncmp(argv[i], "--worksheet=", 12) == 0) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-            return;
-        }
+void needNoDisplayForWorksheet(const PreparedStart& start) {
+    if (!start.worksheet.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 int runPrepared(Form1& window, const PreparedStart& start) {

@@ -11,11 +11,11 @@
 
 #include <optional>
 
-class QCommandLineParser;
 
 namespace lesson {
 
 class Form1;
+struct CommandLine;
 
 struct PreparedStart {
     StartOptions options;
@@ -25,16 +25,14 @@ struct PreparedStart {
 
 // The options, described in Japanese or in English.
 QList<QCommandLineOption> preparedStartOptions(bool japanese);
-// The options given, or nothing, with a message on standard error, when one is refused.
-std::optional<PreparedStart> preparedStartFrom(const QCommandLineParser& parser);
-
-// False, with a message on standard error, when the file name given to --worksheet is not
-// valid in the system's encoding (UTF-8): Qt would read it as another name and write that.
-bool worksheetNameReadsBack(int argc, char* argv[]);
+// The options given on the parsed command line, or nothing, with a message on standard error,
+// when one is refused. So is a file name given to --worksheet that is not valid in the
+// system's encoding (UTF-8): Qt would read it as another name and write that.
+std::optional<PreparedStart> preparedStartFrom(const CommandLine& commandLine);
 
 // --worksheet needs no display: called before the application object, it picks Qt's
 // offscreen platform for it (unless a platform is named).
-void needNoDisplayForWorksheet(int argc, char* argv[]);
+void needNoDisplayForWorksheet(const PreparedStart& start);
 
 // Runs the main loop; the prepared run starts in it as if clicked. With --worksheet the file
 // is written once the scene stands and the program ends: 0, or 1 when it could not be written.

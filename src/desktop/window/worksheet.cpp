@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QBuffer>
+#include <QCoreApplication>
 
 namespace lesson {
 
@@ -35,7 +36,7 @@ QByteArray worksheetPdf(const QImage& graph, bool answers) {
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         writer.setResolution(600);
         writer.setTitle(QString::fromStdU16String(sheet::page(answers).title));
-        writer.setCreator(QStringLiteral("park-to-station"));
+        writer.setCreator(QCoreApplication::applicationName());
         if (!paintWorksheet(writer, graph, answers)) return {};
     }
     return pdf;

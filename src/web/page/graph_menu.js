@@ -133,7 +133,6 @@ export class GraphMenu {
   copySceneLink() {
     const fragment = this.scene;
     const link = location.href.replace(/#.*$/, "") + (fragment ? `#${fragment}` : "");
-    window.lastSceneLink = link;
     const notices = this.page.notices;
     const said = (ok) => notices.show(ok ? "この場面のリンクをコピーしました。" : "リンクをコピーできませんでした。次のリンクを選んでコピーしてください。", link);
     if (navigator.clipboard?.writeText) navigator.clipboard.writeText(link).then(() => said(true), () => said(false));

@@ -88,8 +88,7 @@ export class GraphPicture {
     }
     // The item takes the picture as a promise, made at once: Safari allows the write only
     // within the click or key press that asked for it.
-    navigator.clipboard.write([new ClipboardItem({ "image/png": this.blob() })])
-      .then(() => { window.graphCopiedAt = performance.now(); }, failed);
+    navigator.clipboard.write([new ClipboardItem({ "image/png": this.blob() })]).catch(failed);
   }
 
   // A download; on a touch device that can share files (an iPad), the share sheet, which

@@ -112,7 +112,6 @@ export class Pump {
       const event = this.queue.shift();
       // A disabled button ignores clicks, also one queued before it was disabled.
       if (event.kind === "click" && !this.isClickable(event.control)) continue;
-      this.takenAt = performance.now();
       return event;
     }
     return null;
@@ -124,8 +123,6 @@ export class Pump {
 
   // --- the sleep and its deadline --------------------------------------------------------
   sleep(deadline, wakeUp) {
-    // When the module last began to wait for the next event, for the benchmarks.
-    if (deadline < 0) this.waitingSince = performance.now();
     const wake = () => {
       if (this.sleeper !== wake) return;
       this.sleeper = null;

@@ -7,12 +7,6 @@ import { SpeedBox } from "./speed_box.js";
 
 // The page's own font (its @font-face in page.html), for captions and gamen's printed text.
 export const FONT = "LessonGothic";
-const DEFAULT_COLOUR = 0xffffffff;
-
-export function cssColour(bgr) {
-  return `rgb(${bgr & 255}, ${(bgr >>> 8) & 255}, ${(bgr >>> 16) & 255})`;
-}
-
 export class Stage {
   // `post` queues an event for the module; `signal` ends the controls' listeners, so that
   // an earlier start's controls hold nothing of it.
@@ -43,12 +37,13 @@ export class Stage {
     this.typedInto = new WeakSet();
   }
 
-  // The form's size and colour, for the page's styles.
+  // The form's size and colour, for the page's styles. Colours come as the core writes them
+  // for style sheets, "" for the default.
   setForm(width, height, backColor) {
     const root = document.documentElement.style;
     root.setProperty("--form-width", `${width}px`);
     root.setProperty("--form-height", `${height}px`);
-    root.setProperty("--form-colour", cssColour(backColor));
+    root.setProperty("--form-colour", backColor);
   }
   // A check box's caption is its label: a tap on it toggles the box.
   caption(label, control) { this.captions.set(label, control); }
@@ -156,8 +151,8 @@ export class Stage {
     // Labels grow to their caption, as the desktop's do; every other control keeps its size.
     if (kind === "label") outer.style.minWidth = `${c.width}px`;
     else outer.style.width = `${c.width}px`;
-    if (c.backColor !== DEFAULT_COLOUR) outer.style.backgroundColor = cssColour(c.backColor);
-    if (c.foreColor !== DEFAULT_COLOUR) outer.style.color = cssColour(c.foreColor);
+    if (c.backColor) outer.style.backgroundColor = c.backColor;
+    if (c.foreColor) outer.style.color = c.foreColor;
     if (c.fontPixels > 0) outer.style.fontSize = `${c.fontPixels}px`;
     if (c.bold) outer.style.fontWeight = "bold";
     if (c.alignRight) outer.style.textAlign = "right";
@@ -243,8 +238,8 @@ export class Stage {
   }
 
   // A caption wider than its control is set a little smaller until it fits, as on the
-  // desktop ("Ａさん・Ｂさん" at 9.75 points in a button 81 pixels wide, "位　　 置" before
-  // its check box). Once the window is built, and all captions in rounds: each round writes
+  // desktop (two travellers' names at 9.75 points in a button 81 pixels wide, a check box's
+  // spaced caption before it). Once the window is built, and all captions in rounds: each round writes
   // every size before it measures, so the page lays out once a round, not once a control.
   // The stage built aside takes the first screen's place: the same pixels. Gives the controls
   // clicked on the first screen (`clicks`), and the one pressed there and released after.
@@ -283,7 +278,7 @@ export class Stage {
   addLine(name, colour, width) {
     const line = document.createElementNS("http://www.w3.org/2000/svg", "line");
     line.id = name;
-    line.setAttribute("stroke", cssColour(colour));
+    line.setAttribute("stroke", colour);
     line.setAttribute("stroke-width", width);
     line.setAttribute("stroke-linecap", "round");
     this.lineGroup.appendChild(line);

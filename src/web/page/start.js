@@ -71,8 +71,6 @@ export class LessonStart {
       instantiateWasm,
     };
     page.module = module;
-    globalThis.Module = module;
-    page.starts = this.starts;
     try {
       this.factory(module);
     } catch (error) {

@@ -53,12 +53,6 @@ export class WebWindow {
     this.notices.close();
   }
 
-  // Read by the page's tests for now.
-  get sleeper() { return this.pump.sleeper; }
-  get takenAt() { return this.pump.takenAt; }
-  get waitingSince() { return this.pump.waitingSince; }
-  get scene() { return this.menu.scene; }
-
   // --- building the window ---------------------------------------------------------------
   setTitle(text) { document.title = text; }
   setForm(width, height, backColor) { this.stage.setForm(width, height, backColor); }
@@ -79,7 +73,6 @@ export class WebWindow {
     this.fullScreen.build(this.listening.signal);
     this.worksheet.build(this.listening.signal);
     document.body.dataset.state = "running";
-    window.lessonReadyAt = performance.now();
     // A click given on the first screen, before the module ran, is answered now; one whose
     // press came before and whose release comes after, at its release.
     for (const name of clicks) document.getElementById(name)?.click();

@@ -1,0 +1,90 @@
+// The user of a manual run as a script, and pixel comparisons for what a step back leaves.
+#pragma once
+
+#include "support/lesson_fixture.h"
+#include "support/positions.h"
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+
+namespace lesson::testing {
+
+// One move at each pump in which a manual run waits, whatever the depth of nesting, so a
+// script reads as the user's moves in order. A move that makes no request (a look, a check
+// box) leaves the run waiting and the next move follows at its next pump. When the script
+// runs out while a run still waits, the program is ended: the runs return and the test can
+// look at what the last wait showed (a run that ends by its own loop test never gets there).
+class ScriptedUser {
+public:
+    explicit ScriptedUser(LessonFixture& f) : f_(f) {
+        f_.platform.everyPump = [this] {
+            if (!f_.manualRunWaits()) return;
+            if (moves_.empty()) {
+                f_.form.endProgram();
+                return;
+            }
+            const std::function<void()> move = std::move(moves_.front());
+            moves_.pop_front();
+            move();
+        };
+    }
+    ~ScriptedUser() { f_.platform.everyPump = nullptr; }
+    ScriptedUser(const ScriptedUser&) = delete;
+    ScriptedUser& operator=(const ScriptedUser&) = delete;
+
+    ScriptedUser& then(std::function<void()> move) {
+        moves_.push_back(std::move(move));
+        return *this;
+    }
+    ScriptedUser& forward(int times = 1) { return keys(Qt::Key_Right, times); }
+    ScriptedUser& back(int times = 1) { return keys(Qt::Key_Left, times); }
+    ScriptedUser& click(QAbstractButton* button) {
+        return then([button] { LessonFixture::click(button); });
+    }
+
+    // The run's own loop test ended every run: the script was used up and never had to end it.
+    bool endedByTheRuns() const { return moves_.empty() && f_.platform.quits == 0; }
+
+private:
+    ScriptedUser& keys(Qt::Key key, int times) {
+        for (int i = 0; i < times; ++i) then([this, key] { f_.press(key); });
+        return *this;
+    }
+
+    LessonFixture& f_;
+    std::deque<std::function<void()>> moves_;
+};
+
+// The positions of gamen whose pixel differs between two images of it.
+inline QList<QPoint> changedPixels(const QImage& before, const QImage& after) {
+    QList<QPoint> changed;
+    const qreal ratio = before.devicePixelRatio();
+    const int width = static_cast<int>(before.width() / ratio);
+    const int height = static_cast<int>(before.height() / ratio);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixelAt(before, {x, y}) != pixelAt(after, {x, y})) changed.append({x, y});
+    return changed;
+}
+
+// The positions that an erase followed by the grid repaint did not leave clean: each must
+// show the background, or the grid where the empty graph has it. (Labels that the erasing
+// stroke crosses are not printed again, so the empty graph is no reference beyond the grid.)
+inline QList<QPoint> notErased(const QImage& now, const QImage& emptyGraph, const QList<QPoint>& positions) {
+    QList<QPoint> left;
+    for (QPoint p : positions) {
+        const QRgb shows = pixelAt(now, p);
+        const bool clean = pixelAt(emptyGraph, p) == gridGreen ? shows == gridGreen
+                                                               : shows == background || shows == gridGreen;
+        if (!clean) left.append(p);
+    }
+    return left;
+}
+
+}  // namespace lesson::testing
