@@ -19,10 +19,9 @@
   document.fonts.add(new FontFace("LessonGothic", bytes));
 
   const screen = {
-    // The ids of the controls clicked before the module took over, in order, and of one
-    // pressed and not yet released: its release comes to the module's stage.
+    // The ids of the controls clicked before the module took over, in order. One pressed
+    // before and released after is clicked as usual: the module keeps these elements.
     clicks: [],
-    pressed: null,
     taken: false,
     // As the core's fit: the largest scale at which the form fits, the form centred. Run in
     // the head, where the window's size costs no layout of the stage; the stage's rule takes
@@ -36,21 +35,17 @@
                              `translate(${(width - FORM.width * factor) / 2}px, ${(height - FORM.height * factor) / 2}px) scale(${factor})`);
       root.style.setProperty("--first-screen-scale", String(factor));
     },
-    // The module's stage replaces this one: the clicks kept go to its controls.
+    // The module takes these controls over: the clicks kept go to them.
     takeOver() {
       screen.taken = true;
-      return { clicks: screen.clicks, pressed: screen.pressed };
+      return screen.clicks;
     },
   };
   const control = (event) => event.target instanceof Element && event.target.closest("#stage [id]");
-  document.addEventListener("pointerdown", (event) => {
-    if (!screen.taken) screen.pressed = control(event)?.id ?? null;
-  }, true);
   document.addEventListener("click", (event) => {
     if (screen.taken || !control(event)) return;
     event.preventDefault();
     screen.clicks.push(control(event).id);
-    screen.pressed = null;
   }, true);
   window.addEventListener("resize", () => screen.place());
   screen.place();

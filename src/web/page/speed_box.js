@@ -8,10 +8,19 @@ import { facts } from "./facts.js";
 const lineBreaks = () => new RegExp(`[${facts.lineBreaks}]`, "g");
 
 export class SpeedBox {
-  // Built into `outer` for the stage, from the layout's row `c`.
-  constructor(stage, outer, c) {
+  // Built into `outer` for the stage, from the layout's row `c`; or, given the first screen's
+  // `adopted` field, made of the elements already there.
+  constructor(stage, outer, c, adopted = null) {
     this.stage = stage;
-    const options = { signal: stage.signal };
+    this.name = c.name;
+    if (adopted) {
+      this.field = adopted;
+      this.list = outer.querySelector(".list");
+      // Its items come again from the module, each with its listeners.
+      this.list.replaceChildren();
+      this.listen(outer, outer.querySelector(".arrow"));
+      return;
+    }
     const field = document.createElement("input");
     field.type = "text";
     field.value = c.caption;
@@ -32,9 +41,14 @@ export class SpeedBox {
     list.setAttribute("role", "listbox");
     list.hidden = true;
     outer.append(field, arrow, list);
-    this.name = c.name;
     this.field = field;
     this.list = list;
+    this.listen(outer, arrow);
+  }
+
+  listen(outer, arrow) {
+    const options = { signal: this.stage.signal };
+    const list = this.list;
     arrow.addEventListener("click", () => this.showList(list.hidden), options);
     // A tap beside the narrow field, in the square around it that a finger needs, is one on it.
     outer.addEventListener("click", (event) => { if (event.target === outer) this.field.focus(); }, options);

@@ -14,15 +14,12 @@ export class Stage {
     this.post = post;
     this.signal = signal;
     // The stage is built afresh for each start: an earlier start's controls go. While the
-    // first screen is in sight, the stage is built aside and takes its place once drawn.
+    // first screen is in sight, its own elements (the same markup, built into the page) are
+    // taken over instead: found by their ids and wired, neither built nor laid out again.
     const firstScreen = globalThis.parkToStationFirstScreen;
-    if (firstScreen && !firstScreen.taken) {
-      this.stage = document.createElement("div");
-      this.stage.id = "stage";
-    } else {
-      this.stage = document.getElementById("stage");
-      this.stage.replaceChildren();
-    }
+    this.stage = document.getElementById("stage");
+    this.adopting = Boolean(firstScreen && !firstScreen.taken);
+    if (!this.adopting) this.stage.replaceChildren();
     this.stage.inert = false;
     document.getElementById("reading").removeAttribute("aria-owns");
     this.elements = new Map();   // layout name -> element placed on the stage
@@ -49,6 +46,10 @@ export class Stage {
   caption(label, control) { this.captions.set(label, control); }
 
   addControl(c) {
+    if (this.adopting) {
+      this.adoptControl(c);
+      return;
+    }
     const kind = c.kind;
     let outer;
     let input = null;
@@ -141,6 +142,64 @@ export class Stage {
     outer.classList.add(kind);
     // The id names the element that the user works: a check box's box, the speed box's field.
     (kind === "checkbox" || kind === "combo" ? input : outer).id = c.name;
+    this.styleControl(outer, input, c);
+    this.place(outer, c);
+    this.keepInGamen(outer, c);
+    this.elements.set(c.name, outer);
+    this.inputs.set(c.name, input || outer);
+  }
+
+  // The first screen's element for the layout's row `c`, made the module's: its listeners,
+  // its state as this start keeps it. Its styles are written again as they stand, so that the
+  // lesson reads and moves them as on a stage it built.
+  adoptControl(c) {
+    const kind = c.kind;
+    const named = document.getElementById(c.name);
+    let outer = named;
+    let input = null;
+    switch (kind) {
+      case "textbox":
+      case "button":
+        input = named;
+        if (kind === "button") named.addEventListener("click", () => this.post({ kind: "click", control: c.name }), { signal: this.signal });
+        break;
+      case "checkbox":
+        input = named;
+        outer = named.parentElement;
+        break;
+      case "combo":
+        outer = named.parentElement;
+        this.speedBox = new SpeedBox(this, outer, c, named);
+        input = named;
+        break;
+      case "picture":
+        input = outer;
+        // The module draws into a canvas of its own; it takes the place of the first screen's
+        // picture of gamen when the stage is taken over, already drawn.
+        this.canvas = document.createElement("canvas");
+        this.canvas.width = c.width;
+        this.canvas.height = c.height;
+        this.context = this.canvas.getContext("2d");
+        this.lineGroup = outer.querySelector("svg > g");
+        this.pictureRect = c;
+        break;
+    }
+    // As a control built afresh, until the lesson sets it: the first screen shows the state
+    // the lesson gave it, which the lesson gives it again before the next frame.
+    if (input instanceof HTMLInputElement) {
+      if (input.type === "checkbox") input.checked = false;
+      else input.value = c.caption;
+    }
+    if (input && "disabled" in input) input.disabled = false;
+    this.styleControl(outer, input, c);
+    this.placeAt(outer, c);
+    this.keepInGamen(outer, c);
+    this.elements.set(c.name, outer);
+    this.inputs.set(c.name, input || outer);
+  }
+
+  styleControl(outer, input, c) {
+    const kind = c.kind;
     Object.assign(outer.style, {
       left: `${c.left}px`,
       top: `${c.top}px`,
@@ -159,17 +218,16 @@ export class Stage {
     // Every control that takes the focus is in the tab order as the page orders it; a value
     // box inside gamen only while it is in sight (see keepTabStop).
     if (input) input.tabIndex = 0;
-    this.place(outer, c);
-    if (kind === "textbox" && this.elements.get(c.container)?.classList.contains("picture")) {
-      this.boxesInGamen.add(c.name);
-      this.keepTabStop(outer);
-    }
     // The page came with the sizes its captions fit at: the stage is not laid out to find them.
     const fitted = fittedSize(c.name);
     if (fitted !== undefined) outer.style.fontSize = `${fitted}px`;
     else if (kind === "button" || kind === "label") this.captionsToFit.push({ element: outer, width: kind === "label" ? c.width : null });
-    this.elements.set(c.name, outer);
-    this.inputs.set(c.name, input || outer);
+  }
+  keepInGamen(outer, c) {
+    if (c.kind === "textbox" && this.elements.get(c.container)?.classList.contains("picture")) {
+      this.boxesInGamen.add(c.name);
+      this.keepTabStop(outer);
+    }
   }
 
   // Controls lie on the stage in the layout's tab order, so that Tab and a screen reader go
@@ -203,6 +261,15 @@ export class Stage {
     }
   }
 
+  // An adopted control lies where place() put it; inside a frame its place is the frame's
+  // plus its own, as there.
+  placeAt(element, c) {
+    const container = this.elements.get(c.container);
+    if (c.container === "Form1" || c.kind === "label" || container.classList.contains("picture")) return;
+    element.style.left = `${parseFloat(container.style.left) + c.left}px`;
+    element.style.top = `${parseFloat(container.style.top) + c.top}px`;
+  }
+
   // A value box parked below gamen's visible area is no Tab stop: Tab would take the focus
   // where nobody sees it. Placed in sight, it is one again, in its place in the order. Parked,
   // it is not read either, unless it has the focus; Text5, where every run puts the focus,
@@ -223,7 +290,9 @@ export class Stage {
     const element = this.elements.get(name);
     if (!element.id) element.id = `${name}-box`;  // a check box's label, the speed box's frame
     const owner = holder ? this.elements.get(holder) : document.getElementById("reading");
-    owner.setAttribute("aria-owns", `${owner.getAttribute("aria-owns") ?? ""} ${element.id}`.trim());
+    const owned = (owner.getAttribute("aria-owns") ?? "").split(" ").filter(Boolean);
+    // A first screen taken over comes with its groups' orders.
+    if (!owned.includes(element.id)) owner.setAttribute("aria-owns", [...owned, element.id].join(" "));
     if (as === "heading") {
       element.setAttribute("role", "heading");
       element.setAttribute("aria-level", "1");
@@ -241,11 +310,15 @@ export class Stage {
   // desktop (two travellers' names at 9.75 points in a button 81 pixels wide, a check box's
   // spaced caption before it). Once the window is built, and all captions in rounds: each round writes
   // every size before it measures, so the page lays out once a round, not once a control.
-  // The stage built aside takes the first screen's place: the same pixels. Gives the controls
-  // clicked on the first screen (`clicks`), and the one pressed there and released after.
+  // The first screen taken over becomes the module's stage: gamen's canvas, drawn, takes its
+  // picture's place (the same pixels). Gives the controls clicked on the first screen.
   takeOver() {
-    if (this.stage.isConnected) return { clicks: [], pressed: null };
-    document.getElementById("stage").replaceWith(this.stage);
+    if (!this.adopting) return [];
+    this.adopting = false;
+    this.elements.get("gamen").querySelector("picture").replaceWith(this.canvas);
+    // What the page adds to the stage once the lesson runs comes again, with this start's
+    // listeners.
+    for (const id of ["fullscreen", "graph-menu"]) document.getElementById(id)?.remove();
     return globalThis.parkToStationFirstScreen.takeOver();
   }
 
@@ -276,6 +349,11 @@ export class Stage {
   }
 
   addLine(name, colour, width) {
+    const adopted = this.adopting && document.getElementById(name);
+    if (adopted) {
+      this.lines.set(name, adopted);
+      return;
+    }
     const line = document.createElementNS("http://www.w3.org/2000/svg", "line");
     line.id = name;
     line.setAttribute("stroke", colour);

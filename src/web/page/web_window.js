@@ -67,19 +67,16 @@ export class WebWindow {
   readAs(name, holder, as) { this.stage.readAs(name, holder, as); }
   loaded() {
     this.stage.fitCaptions();
-    const { clicks, pressed } = this.stage.takeOver();
+    const clicks = this.stage.takeOver();
     this.pump.presentNow();
     this.menu.build(this.listening.signal);
     this.fullScreen.build(this.listening.signal);
     this.worksheet.build(this.listening.signal);
     document.body.dataset.state = "running";
     // A click given on the first screen, before the module ran, is answered now; one whose
-    // press came before and whose release comes after, at its release.
+    // press came before and whose release comes after is the control's own click, since the
+    // module took over the element that was pressed.
     for (const name of clicks) document.getElementById(name)?.click();
-    if (pressed) {
-      document.addEventListener("pointerup", () => document.getElementById(pressed)?.click(),
-                                { once: true, capture: true, signal: this.listening.signal });
-    }
   }
 
   // --- what the lesson does to its controls ----------------------------------------------
