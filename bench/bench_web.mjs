@@ -30,10 +30,11 @@ const args = ["--no-first-run", "--disable-background-networking", "--disable-co
               "--disable-gpu"];
 if (process.getuid?.() === 0) args.push("--no-sandbox");
 
-// BENCH_ONLY=start,pace,waits,idle,hidden runs only those parts.
+// BENCH_ONLY=start,pace,waits,idle,hidden runs only those parts; BENCH_RATES=6 and
+// BENCH_RATIOS=1 only those throttlings and pixel ratios.
 const only = (part) => !process.env.BENCH_ONLY || process.env.BENCH_ONLY.split(",").includes(part);
 const RATES = (process.env.BENCH_RATES ?? "1,4,6").split(",").map(Number);
-const RATIOS = [1, 2];
+const RATIOS = (process.env.BENCH_RATIOS ?? "1,2").split(",").map(Number);
 const SLOWEST = 6;
 const VIEWPORT = { width: 1023, height: 618 };
 

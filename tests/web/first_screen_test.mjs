@@ -129,26 +129,36 @@ describe(`the first screen in ${engine}`, () => {
       }
     });
 
-    test("a tap pressed on the first screen and released once the module has taken over is answered", async () => {
-      const tab = await ENGINES[engine].open({ scale: 1 });
-      try {
-        await tab.page.addInitScript(() => {
-          const instantiate = WebAssembly.instantiate;
-          const held = new Promise((release) => { window.releaseModule = release; });
-          WebAssembly.instantiate = (...args) => held.then(() => instantiate(...args));
-        });
-        await tab.page.goto(pageUrl, { waitUntil: "load" });
-        const box = await tab.page.locator("#a2").boundingBox();
-        await tab.page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-        await tab.page.mouse.down();
-        await tab.evaluate("() => window.releaseModule()");
-        await waitUntil(tab, running, [], { what: "the lesson running" });
-        assert.ok(await tab.evaluate("() => document.getElementById('tugihe').disabled"), "nothing answered before the release");
-        await tab.page.mouse.up();
-        await waitUntil(tab, "() => !document.getElementById('tugihe').disabled", [], { what: "→ enabled: a2 waiting" });
-      } finally {
-        await tab.close();
-      }
-    });
+    // The press's element is the one the module takes over: its release is the control's own
+    // click, answered once (a check box ticked twice would end as it began).
+    for (const [control, answered, what] of [
+      ["a2", "() => !document.getElementById('tugihe').disabled", "→ enabled: a2 waiting"],
+      ["jikan", "() => document.getElementById('jikan').checked", "時間 ticked"],
+    ]) {
+      test(`a tap on ${control} pressed on the first screen and released once the module has taken over is answered once`, async () => {
+        const tab = await ENGINES[engine].open({ scale: 1 });
+        try {
+          await tab.page.addInitScript(() => {
+            const instantiate = WebAssembly.instantiate;
+            const held = new Promise((release) => { window.releaseModule = release; });
+            WebAssembly.instantiate = (...args) => held.then(() => instantiate(...args));
+          });
+          await tab.page.goto(pageUrl, { waitUntil: "load" });
+          const box = await tab.page.locator(`#${control}`).boundingBox();
+          await tab.page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+          await tab.page.mouse.down();
+          await tab.evaluate("() => window.releaseModule()");
+          await waitUntil(tab, running, [], { what: "the lesson running" });
+          assert.equal(await tab.evaluate(answered), false, "nothing answered before the release");
+          await tab.page.mouse.up();
+          await waitUntil(tab, answered, [], { what });
+          // A second answer would come in the same task as the first.
+          await tab.evaluate("() => new Promise((done) => requestAnimationFrame(() => setTimeout(done)))");
+          assert.equal(await tab.evaluate(answered), true, `${control} answered once`);
+        } finally {
+          await tab.close();
+        }
+      });
+    }
   }
 });
