@@ -9,6 +9,8 @@
 // pages never become hidden), the page's CPU while a manual run waits, and the page's size.
 // Prints Markdown rows as the other benchmarks do.
 // Usage: node bench/bench_web.mjs build/web/park-to-station.html [starts per case]
+// BENCH_BEFORE=earlier.html starts an earlier build of the page in turns with this one and
+// gives its start-up beside this one's, in the same run under the same load.
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -25,6 +27,7 @@ const { chromium } = require("playwright-core");
 const pagePath = resolve(process.argv[2] ?? "build/web/park-to-station.html");
 const pageUrl = pathToFileURL(pagePath).href;
 const STARTS = Number(process.argv[3] ?? 15);
+const beforeUrl = process.env.BENCH_BEFORE ? pathToFileURL(resolve(process.env.BENCH_BEFORE)).href : null;
 const executablePath = process.env.CHROMIUM ?? execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 const args = ["--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
               "--disable-gpu"];
@@ -123,7 +126,7 @@ async function tapPoint(browser, ratio) {
 // One start of the page: navigation to its first paint and to the lesson ready; a tap on
 // 手動's Ａさん given as soon as the page tells of its first paint (the press and release sent
 // to the renderer, which takes them when its thread is free), and when → became enabled.
-async function pageStart(browser, rate, ratio, point) {
+async function pageStart(browser, rate, ratio, point, url = pageUrl) {
   const page = await fresh(browser, rate, ratio);
   let tapped;
   const tapGiven = new Promise((done) => { tapped = done; });
@@ -132,7 +135,7 @@ async function pageStart(browser, rate, ratio, point) {
     mouse("mousePressed").then(() => mouse("mouseReleased")).catch(() => {});
     tapped();
   });
-  await page.goto(pageUrl);
+  await page.goto(url);
   await running(page);
   await tapGiven;
   await page.waitForFunction(() => !Number.isNaN(window.bench.stepEnabled), null, { polling: 100, timeout: 20000 }).catch(() => {});
@@ -264,10 +267,11 @@ for (const ratio of only("start") ? RATIOS : []) {
   const point = await tapPoint(headless, ratio);
   const floorUrl = await staticCopy(headless, ratio, scratch);
   for (const rate of RATES) {
-    const starts = [], floors = [];
+    const starts = [], floors = [], earlier = [];
     for (let i = 0; i < STARTS; ++i) {
       starts.push(await pageStart(headless, rate, ratio, point));
       floors.push(await staticStart(headless, floorUrl, rate, ratio));
+      if (beforeUrl) earlier.push(await pageStart(headless, rate, ratio, point, beforeUrl));
     }
     const frame = (s) => Math.max(s.paint, Number.isNaN(s.picture) ? 0 : s.picture);
     const paint = median(starts.map(frame)), ready = median(starts.map((s) => s.ready));
@@ -287,6 +291,10 @@ for (const ratio of only("start") ? RATIOS : []) {
         `${starts.some((s) => Number.isNaN(s.stepEnabled)) ? ` (${starts.filter((s) => Number.isNaN(s.stepEnabled)).length} taps lost)` : ""}`,
         ms(answered), slowest ? (ratio === 1 ? "≤ 700 ms" : "≤ 1.2 × ratio 1") : undefined,
         slowest ? (ratio === 1 ? answered <= 700 : answered <= 1.2 * ratioTarget.answered) : undefined);
+    if (beforeUrl) {
+      row(`the earlier page in turns with it: first lesson frame / lesson ready / first tap answered, ${at(rate, ratio)}, ${n}`,
+          `${ms(median(earlier.map(frame)))} / ${ms(median(earlier.map((s) => s.ready)))} / ${ms(median(earlier.map((s) => s.stepEnabled)))}`);
+    }
   }
 }
 
