@@ -1,6 +1,7 @@
 // Step requests: the step buttons' clicks and the key handler's codes, with and without a
 // manual run waiting for them, and where the keyboard focus goes while a run steps.
 #include "support/recording_window.h"
+#include "support/run_facts.h"
 
 #include <QTest>
 
@@ -11,16 +12,6 @@ using namespace lesson;
 using namespace lesson::testing;
 
 namespace {
-
-// What one request made at the wait of minute 3 of `a2` did.
-struct RequestSeen {
-    int step = 0;  // right after the request, inside the wait
-    bool tugiheEnabled = false;
-    bool modoruEnabled = false;
-    int minuteOfNextWait = 0;
-    QString text1OfNextWait;
-    bool bothEnabledAtNextWait = false;
-};
 
 RequestSeen requestAtMinute3(RecordedLesson& l, const std::function<void()>& request) {
     RequestSeen seen;

@@ -2,6 +2,7 @@
 // popups and dialogs open, held, Space / Return / Enter on a focused button) and a click on a
 // step button. What a request does to the run is the core's (tests/core/test_stepping.cpp).
 #include "support/lesson_fixture.h"
+#include "support/run_facts.h"
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
@@ -20,16 +21,6 @@
 using namespace lesson::testing;
 
 namespace {
-
-// What one request made at the wait of minute 3 of `a2` did.
-struct RequestSeen {
-    int step = 0;  // right after the request, inside the wait
-    bool tugiheEnabled = false;
-    bool modoruEnabled = false;
-    int minuteOfNextWait = 0;
-    QString text1OfNextWait;
-    bool bothEnabledAtNextWait = false;
-};
 
 RequestSeen requestAtMinute3(LessonFixture& f, const std::function<void()>& request) {
     RequestSeen seen;

@@ -1,11 +1,17 @@
-// Pixel positions around a segment of gamen, for the core's and the desktop's pixel checks.
+// Pixel positions around a segment of gamen and checks of gamen's pixels, for the core's and
+// the desktop's tests alike: each reads gamen through its own `pixel(x, y)`.
 #pragma once
 
+#include <QLine>
 #include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace lesson::testing {
 
@@ -27,6 +33,53 @@ inline QList<QPoint> positionsNear(QPoint p, QPoint q, double radius) {
             if (ex * ex + ey * ey <= radius * radius) near.append({x, y});
         }
     return near;
+}
+
+// Every pixel along the segment from p to q has the colour.
+template <typename PixelAt, typename Colour>
+bool segmentHas(QPoint p, QPoint q, Colour colour, const PixelAt& pixel) {
+    const int steps = std::max(std::abs(q.x() - p.x()), std::abs(q.y() - p.y()));
+    for (int i = 0; i <= steps; ++i) {
+        const double f = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
+        const int x = static_cast<int>(std::lround(p.x() + f * (q.x() - p.x())));
+        const int y = static_cast<int>(std::lround(p.y() + f * (q.y() - p.y())));
+        if (pixel(x, y) != colour) return false;
+    }
+    return true;
+}
+
+// Some pixel of the box (cut to `area`) is neither background nor grid: a plotted line, or
+// printed text where a font draws it.
+template <typename PixelAt, typename Colour>
+bool hasInk(QRect box, QRect area, Colour background, Colour grid, const PixelAt& pixel) {
+    box &= area;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (pixel(x, y) != background && pixel(x, y) != grid) return true;
+    return false;
+}
+
+// Every changed position lies within the band.
+inline bool allWithin(const QList<QPoint>& changed, const QList<QPoint>& band) {
+    return std::all_of(changed.begin(), changed.end(), [&](QPoint c) { return band.contains(c); });
+}
+
+// What gamen shows beyond the empty graph is exactly these segments: `drawn(segment)` holds
+// for each, and no pixel of `changed` (those that differ from the empty graph) lies away from
+// them. An empty list means a fault-free picture; the entries say what is wrong.
+template <typename IsDrawn>
+QStringList pictureFaults(const QList<QLine>& segments, const IsDrawn& drawn, const QList<QPoint>& changed) {
+    QStringList faults;
+    QList<QPoint> band;
+    for (const QLine& s : segments) {
+        if (!drawn(s))
+            faults << QString("not drawn: (%1, %2)-(%3, %4)").arg(s.x1()).arg(s.y1()).arg(s.x2()).arg(s.y2());
+        band += positionsNear(s.p1(), s.p2(), 4);
+    }
+    int outside = 0;
+    for (QPoint p : changed)
+        if (!band.contains(p) && ++outside <= 5) faults << QString("drawn at (%1, %2)").arg(p.x()).arg(p.y());
+    return faults;
 }
 
 }  // namespace lesson::testing

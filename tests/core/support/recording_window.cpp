@@ -34,14 +34,7 @@ void RecordingSurface::line(float x1, float y1, float x2, float y2, std::int32_t
 }
 
 bool RecordingSurface::segmentIs(QPoint p, QPoint q, std::uint32_t colour) const {
-    const int steps = std::max(std::abs(q.x() - p.x()), std::abs(q.y() - p.y()));
-    for (int i = 0; i <= steps; ++i) {
-        const double f = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
-        const int x = static_cast<int>(std::lround(p.x() + f * (q.x() - p.x())));
-        const int y = static_cast<int>(std::lround(p.y() + f * (q.y() - p.y())));
-        if (pixel(x, y) != colour) return false;
-    }
-    return true;
+    return segmentHas(p, q, colour, [this](int x, int y) { return pixel(x, y); });
 }
 
 GamenImage RecordingSurface::image() const {

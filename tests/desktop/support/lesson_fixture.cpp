@@ -1,5 +1,7 @@
 #include "support/lesson_fixture.h"
 
+#include "support/positions.h"
+
 #include "desktop/window/graph_picture.h"
 
 #include <QAbstractButton>
@@ -82,14 +84,7 @@ void LessonFixture::setSpeed(const QString& text) { form.ui().Combo1->setEditTex
 QRgb LessonFixture::pixel(int x, int y) const { return pixelAt(form.ui().gamen->image(), {x, y}); }
 
 bool LessonFixture::segmentIs(QPoint p, QPoint q, QRgb colour) const {
-    const int steps = std::max(std::abs(q.x() - p.x()), std::abs(q.y() - p.y()));
-    for (int i = 0; i <= steps; ++i) {
-        const double f = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
-        const int x = static_cast<int>(std::lround(p.x() + f * (q.x() - p.x())));
-        const int y = static_cast<int>(std::lround(p.y() + f * (q.y() - p.y())));
-        if (pixel(x, y) != colour) return false;
-    }
-    return true;
+    return segmentHas(p, q, colour, [this](int x, int y) { return pixel(x, y); });
 }
 
 LineControl& LessonFixture::line(LineName name) const {
