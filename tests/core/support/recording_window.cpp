@@ -154,4 +154,9 @@ RecordedUser& RecordedUser::times(int n, const std::function<void()>& move) {
     return *this;
 }
 
+Snapshot<GamenImage> snapshot(const RecordedLesson& l) {
+    return {l.window.surface.image(), l.window.textOf(TextBox::Text1), l.lesson.minute,
+            l.platform.pumps.size(), l.platform.tickReadings, l.window.surface.strokes.size()};
+}
+
 }  // namespace lesson::testing

@@ -7,6 +7,7 @@
 #include "core/raster/raster_surface.h"
 #include "core/runs/lesson.h"
 #include "core/runs/scenarios.h"
+#include "support/end_snapshot.h"
 #include "support/positions.h"
 #include "support/scripted_platform.h"
 
@@ -181,6 +182,9 @@ struct RecordedLesson {
     // A manual run waits: step is 0 and the run has enabled the step buttons.
     bool manualRunWaits() const;
 };
+
+// What the window shows now, to be compared with what it showed at the end.
+Snapshot<GamenImage> snapshot(const RecordedLesson& l);
 
 // The user of a manual run as a script: one move at each pump in which a manual run waits,
 // whatever the depth of nesting. A move that makes no request leaves the run waiting and the
