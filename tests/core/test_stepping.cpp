@@ -90,12 +90,7 @@ private slots:
         });
 
         QCOMPARE(focusAtTheWait, "Text5");
-        QCOMPARE(seen.step, request);
-        QCOMPARE(seen.tugiheEnabled, request != 1);
-        QCOMPARE(seen.modoruEnabled, request != -1);
-        QCOMPARE(seen.minuteOfNextWait, 3 + request);
-        QCOMPARE(seen.text1OfNextWait, QString::number(3 + request).prepend(' '));
-        QVERIFY(seen.bothEnabledAtNextWait);
+        compareRequestSeen(seen, request);
     }
 
     void stepButtonsDuringAWait_data() {
@@ -112,11 +107,7 @@ private slots:
         const RequestSeen seen = requestAtMinute3(l, [&] { clicked = l.click(button.toStdString()); });
 
         QVERIFY(clicked);
-        QCOMPARE(seen.step, request);
-        QCOMPARE(seen.tugiheEnabled, request != 1);
-        QCOMPARE(seen.modoruEnabled, request != -1);
-        QCOMPARE(seen.minuteOfNextWait, 3 + request);
-        QVERIFY(seen.bothEnabledAtNextWait);
+        compareRequestSeen(seen, request);
     }
 
     // A step button that has the focus when it is pressed gets it back when the run waits

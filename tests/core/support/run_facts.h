@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTest>
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -76,5 +77,16 @@ struct RequestSeen {
     QString text1OfNextWait;
     bool bothEnabledAtNextWait = false;
 };
+
+// That request was `request` (-1 back, 1 forward, 0 none): the step it set, the step buttons
+// it left enabled, and the wait it led to.
+inline void compareRequestSeen(const RequestSeen& seen, int request) {
+    QCOMPARE(seen.step, request);
+    QCOMPARE(seen.tugiheEnabled, request != 1);
+    QCOMPARE(seen.modoruEnabled, request != -1);
+    QCOMPARE(seen.minuteOfNextWait, 3 + request);
+    QCOMPARE(seen.text1OfNextWait, shown(3 + request));
+    QVERIFY(seen.bothEnabledAtNextWait);
+}
 
 }  // namespace lesson::testing
