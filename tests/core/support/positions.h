@@ -59,6 +59,31 @@ bool hasInk(QRect box, QRect area, Colour background, Colour grid, const PixelAt
     return false;
 }
 
+// The positions of a gamen of that size whose pixel differs between two images of it.
+template <typename BeforeAt, typename AfterAt>
+QList<QPoint> changedPositions(int width, int height, const BeforeAt& before, const AfterAt& after) {
+    QList<QPoint> changed;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (before(QPoint(x, y)) != after(QPoint(x, y))) changed.append({x, y});
+    return changed;
+}
+
+// The positions that an erase followed by the grid repaint did not leave clean: each must
+// show the background, or the grid where the empty graph has it. (Labels that the erasing
+// stroke crosses are not printed again, so the empty graph is no reference beyond the grid.)
+template <typename NowAt, typename EmptyAt, typename Colour>
+QList<QPoint> notErasedPositions(const QList<QPoint>& positions, const NowAt& now, const EmptyAt& emptyGraph,
+                                 Colour background, Colour grid) {
+    QList<QPoint> left;
+    for (QPoint p : positions) {
+        const Colour shows = now(p);
+        const bool clean = emptyGraph(p) == grid ? shows == grid : shows == background || shows == grid;
+        if (!clean) left.append(p);
+    }
+    return left;
+}
+
 // Every changed position lies within the band.
 inline bool allWithin(const QList<QPoint>& changed, const QList<QPoint>& band) {
     return std::all_of(changed.begin(), changed.end(), [&](QPoint c) { return band.contains(c); });

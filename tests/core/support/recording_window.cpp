@@ -46,21 +46,13 @@ GamenImage RecordingSurface::image() const {
 }
 
 QList<QPoint> changedPixels(const GamenImage& before, const GamenImage& after) {
-    QList<QPoint> changed;
-    for (int y = 0; y < before.height; ++y)
-        for (int x = 0; x < before.width; ++x)
-            if (before.at({x, y}) != after.at({x, y})) changed.append({x, y});
-    return changed;
+    return changedPositions(before.width, before.height, [&](QPoint p) { return before.at(p); },
+                            [&](QPoint p) { return after.at(p); });
 }
 
 QList<QPoint> notErased(const GamenImage& now, const GamenImage& emptyGraph, const QList<QPoint>& positions) {
-    QList<QPoint> left;
-    for (QPoint p : positions) {
-        const std::uint32_t shows = now.at(p);
-        const bool clean = emptyGraph.at(p) == gridGreen ? shows == gridGreen : shows == background || shows == gridGreen;
-        if (!clean) left.append(p);
-    }
-    return left;
+    return notErasedPositions(positions, [&](QPoint p) { return now.at(p); }, [&](QPoint p) { return emptyGraph.at(p); },
+                              background, gridGreen);
 }
 
 void RecordingSurface::print(std::u16string_view text) {

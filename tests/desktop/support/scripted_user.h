@@ -63,28 +63,17 @@ private:
 
 // The positions of gamen whose pixel differs between two images of it.
 inline QList<QPoint> changedPixels(const QImage& before, const QImage& after) {
-    QList<QPoint> changed;
     const qreal ratio = before.devicePixelRatio();
-    const int width = static_cast<int>(before.width() / ratio);
-    const int height = static_cast<int>(before.height() / ratio);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (pixelAt(before, {x, y}) != pixelAt(after, {x, y})) changed.append({x, y});
-    return changed;
+    return changedPositions(
+        static_cast<int>(before.width() / ratio), static_cast<int>(before.height() / ratio),
+        [&](QPoint p) { return pixelAt(before, p); }, [&](QPoint p) { return pixelAt(after, p); });
 }
 
-// The positions that an erase followed by the grid repaint did not leave clean: each must
-// show the background, or the grid where the empty graph has it. (Labels that the erasing
-// stroke crosses are not printed again, so the empty graph is no reference beyond the grid.)
+// The positions that an erase followed by the grid repaint did not leave clean (see
+// notErasedPositions).
 inline QList<QPoint> notErased(const QImage& now, const QImage& emptyGraph, const QList<QPoint>& positions) {
-    QList<QPoint> left;
-    for (QPoint p : positions) {
-        const QRgb shows = pixelAt(now, p);
-        const bool clean = pixelAt(emptyGraph, p) == gridGreen ? shows == gridGreen
-                                                               : shows == background || shows == gridGreen;
-        if (!clean) left.append(p);
-    }
-    return left;
+    return notErasedPositions(positions, [&](QPoint p) { return pixelAt(now, p); },
+                              [&](QPoint p) { return pixelAt(emptyGraph, p); }, background, gridGreen);
 }
 
 }  // namespace lesson::testing
