@@ -126,20 +126,10 @@ bool RecordedLesson::manualRunWaits() const {
     return lesson.step == 0 && window.isEnabled(StepButton::tugihe) && window.isEnabled(StepButton::modoru);
 }
 
-RecordedUser::RecordedUser(RecordedLesson& l) : l_(l) {
-    l_.platform.everyPump = [this] {
-        if (!l_.manualRunWaits()) return;
-        if (moves_.empty()) {
-            l_.lesson.end();
-            return;
-        }
-        const std::function<void()> move = std::move(moves_.front());
-        moves_.pop_front();
-        move();
-    };
-}
+RecordedUser::RecordedUser(RecordedLesson& l)
+    : l_(l), script_(l.platform, [&l] { return l.manualRunWaits(); }, [&l] { l.lesson.end(); }) {}
 
-RecordedUser::~RecordedUser() { l_.platform.everyPump = nullptr; }
+RecordedUser::~RecordedUser() = default;
 
 RecordedUser& RecordedUser::times(int n, const std::function<void()>& move) {
     for (int i = 0; i < n; ++i) then(move);

@@ -8,6 +8,7 @@
 #include "core/runs/lesson.h"
 #include "core/runs/scenarios.h"
 #include "support/end_snapshot.h"
+#include "support/move_script.h"
 #include "support/positions.h"
 #include "support/scripted_platform.h"
 
@@ -198,7 +199,7 @@ public:
     RecordedUser& operator=(const RecordedUser&) = delete;
 
     RecordedUser& then(std::function<void()> move) {
-        moves_.push_back(std::move(move));
+        script_.add(std::move(move));
         return *this;
     }
     RecordedUser& forward(int n = 1) { return times(n, [this] { l_.pressRight(); }); }
@@ -208,13 +209,13 @@ public:
     }
 
     // The run's own loop test ended every run: the script was used up and never had to end it.
-    bool endedByTheRuns() const { return moves_.empty() && l_.platform.quits == 0; }
+    bool endedByTheRuns() const { return script_.usedUp() && l_.platform.quits == 0; }
 
 private:
     RecordedUser& times(int n, const std::function<void()>& move);
 
     RecordedLesson& l_;
-    std::deque<std::function<void()>> moves_;
+    MoveScript script_;
 };
 
 }  // namespace lesson::testing

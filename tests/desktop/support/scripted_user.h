@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/lesson_fixture.h"
+#include "support/move_script.h"
 #include "support/positions.h"
 
 #include <QImage>
@@ -22,24 +23,13 @@ namespace lesson::testing {
 // look at what the last wait showed (a run that ends by its own loop test never gets there).
 class ScriptedUser {
 public:
-    explicit ScriptedUser(LessonFixture& f) : f_(f) {
-        f_.platform.everyPump = [this] {
-            if (!f_.manualRunWaits()) return;
-            if (moves_.empty()) {
-                f_.form.endProgram();
-                return;
-            }
-            const std::function<void()> move = std::move(moves_.front());
-            moves_.pop_front();
-            move();
-        };
-    }
-    ~ScriptedUser() { f_.platform.everyPump = nullptr; }
+    explicit ScriptedUser(LessonFixture& f)
+        : f_(f), script_(f.platform, [&f] { return f.manualRunWaits(); }, [&f] { f.form.endProgram(); }) {}
     ScriptedUser(const ScriptedUser&) = delete;
     ScriptedUser& operator=(const ScriptedUser&) = delete;
 
     ScriptedUser& then(std::function<void()> move) {
-        moves_.push_back(std::move(move));
+        script_.add(std::move(move));
         return *this;
     }
     ScriptedUser& forward(int times = 1) { return keys(Qt::Key_Right, times); }
@@ -49,7 +39,7 @@ public:
     }
 
     // The run's own loop test ended every run: the script was used up and never had to end it.
-    bool endedByTheRuns() const { return moves_.empty() && f_.platform.quits == 0; }
+    bool endedByTheRuns() const { return script_.usedUp() && f_.platform.quits == 0; }
 
 private:
     ScriptedUser& keys(Qt::Key key, int times) {
@@ -58,7 +48,7 @@ private:
     }
 
     LessonFixture& f_;
-    std::deque<std::function<void()>> moves_;
+    MoveScript script_;
 };
 
 // The positions of gamen whose pixel differs between two images of it.
