@@ -1,6 +1,8 @@
 // The automatic runs: what each run draws, how it is paced by the display speed and the
 // clock, and what becomes of it when other handlers run inside its waits.
 #include "support/recording_window.h"
+#include "support/run_facts.h"
+#include "support/wait_log.h"
 
 #include <QLine>
 #include <QTest>
@@ -18,92 +20,31 @@ namespace {
 
 constexpr int afterTheRun = -1;
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
-// Far more pumps than any test here needs: a wait that never ends is ended, so that the test
-// fails on its checks instead of aborting.
-constexpr std::size_t runawayPumps = 20'000;
 
+// A wait that never ends is ended, so that the test fails on its checks instead of aborting.
 void endARunawayWait(RecordedLesson& l) {
     if (l.platform.pumps.size() > runawayPumps) l.lesson.end();
 }
-
-QString shown(int minute) { return QString(" %1").arg(minute); }
 
 void checkAllBoxes(RecordedLesson& l) { std::fill(std::begin(l.window.checked), std::end(l.window.checked), true); }
 
 // Combo1's text, as picked or typed.
 void setSpeed(RecordedLesson& l, const QString& text) { l.window.setCombo1Text(text.toStdU16String()); }
 
-// The minutes of the given ranges, one after the other.
-QList<int> minutes(std::initializer_list<std::pair<int, int>> ranges) {
-    QList<int> all;
-    for (auto [first, last] : ranges)
-        for (int t = first; t <= last; ++t) all.append(t);
-    return all;
-}
-
 std::int32_t advanced(std::int32_t reading, std::int64_t by) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(reading) + static_cast<std::uint32_t>(by));
 }
 
-// The automatic waits, told apart by the pumps. With no time spent between pumps, a wait of
-// N ms blocks once until its deadline and then pumps once more, without blocking, after the
-// reading that passes the deadline: each pump that may block begins a new wait.
-class WaitLog {
-public:
-    // `atEachWait` runs at the first pump of each wait, before any scripted action.
-    explicit WaitLog(RecordedLesson& l, std::function<void()> atEachWait = {})
-        : l_(l), atEachWait_(std::move(atEachWait)) {
-        l_.platform.everyPump = [this] {
-            endARunawayWait(l_);
-            if (l_.platform.pumps.back() <= 0) return;
-            waits_.append({l_.lesson.minute, l_.platform.now});
-            if (atEachWait_) atEachWait_();
-        };
-    }
-    ~WaitLog() { l_.platform.everyPump = nullptr; }
-    WaitLog(const WaitLog&) = delete;
-    WaitLog& operator=(const WaitLog&) = delete;
+// The run's waits on the fixture's platform.
+WaitLog waitsOf(RecordedLesson& l, std::function<void()> atEachWait = {}) {
+    return WaitLog(l.platform, l.lesson, [&l] { l.lesson.end(); }, std::move(atEachWait));
+}
 
-    QList<int> minutes() const {
-        QList<int> all;
-        for (const Wait& w : waits_) all.append(w.minute);
-        return all;
-    }
-    // How long each wait lasted on the fake clock; the last one ends where the clock stands.
-    QList<int> lengths() const {
-        QList<int> all;
-        for (qsizetype i = 0; i < waits_.size(); ++i) {
-            const std::int32_t end = i + 1 < waits_.size() ? waits_[i + 1].began : l_.platform.now;
-            all.append(elapsedMs(waits_[i].began, end));
-        }
-        return all;
-    }
-
-private:
-    struct Wait {
-        int minute;
-        std::int32_t began;
-    };
-    RecordedLesson& l_;
-    std::function<void()> atEachWait_;
-    QList<Wait> waits_;
-};
-
-// What gamen shows beyond the empty graph is exactly these segments: each is drawn in the
-// foreground colour and no pixel has changed away from them. An empty list means a fault-free
-// picture; the entries say what is wrong.
+// What gamen shows beyond the empty graph is exactly these segments (see pictureFaults).
 QStringList pictureFaults(const RecordedLesson& l, const GamenImage& emptyGraph, const QList<QLine>& segments) {
-    QStringList faults;
-    QList<QPoint> band;
-    for (const QLine& s : segments) {
-        if (!l.window.surface.segmentIs(s.p1(), s.p2(), foreground))
-            faults << QString("not drawn: (%1, %2)-(%3, %4)").arg(s.x1()).arg(s.y1()).arg(s.x2()).arg(s.y2());
-        band += positionsNear(s.p1(), s.p2(), 4);
-    }
-    int outside = 0;
-    for (QPoint p : changedPixels(emptyGraph, l.window.surface.image()))
-        if (!band.contains(p) && ++outside <= 5) faults << QString("drawn at (%1, %2)").arg(p.x()).arg(p.y());
-    return faults;
+    return lesson::testing::pictureFaults(
+        segments, [&](const QLine& s) { return l.window.surface.segmentIs(s.p1(), s.p2(), foreground); },
+        changedPixels(emptyGraph, l.window.surface.image()));
 }
 
 // The picture an undisturbed run of the button leaves.
@@ -113,12 +54,6 @@ GamenImage pictureOfRun(const QString& button) {
     l.click(button.toStdString());
     return l.window.surface.image();
 }
-
-// Schedules as the segments they draw: A and B are straight, the bus has five legs.
-const QLine courseOfA(70, 100, 710, 420);
-const QLine courseOfB(150, 100, 574, 418);
-const QList<QLine> legsOfTheBus = {QLine(70, 420, 230, 100), QLine(230, 100, 310, 100), QLine(310, 100, 470, 420),
-                                   QLine(470, 420, 550, 420), QLine(550, 420, 710, 100)};
 
 }  // namespace
 
@@ -200,7 +135,7 @@ private slots:
         setSpeed(l, "1");
         const GamenImage emptyGraph = l.window.surface.image();
         QStringList seen;
-        WaitLog log(l, [&] {
+        WaitLog log = waitsOf(l, [&] {
             if (l.lesson.minute > 9) return;
             seen << QStringList{l.window.textOf(TextBox::Text1), l.window.describe(TextBox::Text2), l.window.describe(TextBox::Text3),
                                 l.window.describe(LineName::Line3), l.window.describe(LineName::Line6),
@@ -304,7 +239,7 @@ private slots:
         RecordedLesson l;
         l.platform.now = clock;
         setSpeed(l, "100");
-        WaitLog log(l);
+        WaitLog log = waitsOf(l);
         l.click(button.toStdString());
         QCOMPARE(log.minutes(), waits);
         QCOMPARE(log.lengths(), QList<int>(waits.size(), 100));
@@ -329,7 +264,7 @@ private slots:
         QFETCH(int, milliseconds);
         RecordedLesson l;
         setSpeed(l, text);
-        WaitLog log(l);
+        WaitLog log = waitsOf(l);
         if (milliseconds <= 0) l.platform.next([&] { l.click("syoki"); });
         l.click("a1");
 
@@ -359,7 +294,7 @@ private slots:
         QFETCH(QList<int>, waits);
         RecordedLesson l;
         setSpeed(l, "10");
-        WaitLog log(l);
+        WaitLog log = waitsOf(l);
         QString focusInTheWait;
         l.platform.at([&] { return l.lesson.minute == 3; },
                       [&] {
@@ -379,7 +314,7 @@ private slots:
     void speedChangedDuringAWait() {
         RecordedLesson l;
         setSpeed(l, "100");
-        WaitLog log(l);
+        WaitLog log = waitsOf(l);
         l.platform.at([&] { return l.lesson.minute == 10; }, [&] { setSpeed(l, "10"); });
         l.click("a1");
         QCOMPARE(log.lengths(), QList<int>(11, 100) + QList<int>(70, 10));
@@ -415,7 +350,7 @@ private slots:
         RecordedLesson l;
         setSpeed(l, "10");
         const GamenImage emptyGraph = l.window.surface.image();
-        WaitLog log(l);
+        WaitLog log = waitsOf(l);
         bool resetDone = false;
         QStringList faults{"never looked"};
         QString shownAtSix;
@@ -478,7 +413,7 @@ private slots:
         RecordedLesson l;
         setSpeed(l, "10");
         const GamenImage emptyGraph = l.window.surface.image();
-        WaitLog log(l);
+        WaitLog log = waitsOf(l);
         l.platform.at([&] { return l.lesson.minute == interrupted; },
                       [&] { l.click(inner.toStdString()); });
         if (inner.endsWith('2'))
@@ -541,7 +476,7 @@ private slots:
     void arrowKeysDuringARun() {
         RecordedLesson l;
         setSpeed(l, "10");
-        WaitLog log(l);
+        WaitLog log = waitsOf(l);
         int stepAfterLeft = 0;
         bool buttonsDisabled = false;
         l.platform.at([&] { return l.lesson.minute == 20; },

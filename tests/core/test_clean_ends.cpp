@@ -7,24 +7,6 @@
 using namespace lesson;
 using namespace lesson::testing;
 
-namespace {
-
-// What the window showed when the lesson ended; nothing may change after it.
-struct Snapshot {
-    GamenImage image;
-    std::size_t strokes = 0;
-    QString minuteText;
-    qint16 minute = 0;
-    std::size_t pumps = 0;
-    int tickReadings = 0;
-};
-
-Snapshot snapshot(const RecordedLesson& l) {
-    return {l.window.surface.image(), l.window.surface.strokes.size(), l.window.textOf(TextBox::Text1),
-            l.lesson.minute, l.platform.pumps.size(), l.platform.tickReadings};
-}
-
-}  // namespace
 
 class CleanEndsTest : public QObject {
     Q_OBJECT
@@ -42,7 +24,7 @@ private slots:
         RecordedLesson l;
         qsizetype started = 1;
         bool over = false;
-        Snapshot atTheEnd;
+        Snapshot<GamenImage> atTheEnd;  // what the window showed at the end; nothing may change after it
         // Each run gets to minute 2 before the next one starts inside its wait; the innermost
         // one is ended there.
         l.platform.everyPump = [&] {
@@ -65,13 +47,7 @@ private slots:
         QVERIFY(l.lesson.ended());
         QCOMPARE(l.platform.quits, 1);
         // No run carried on: no pump, no look at the clock, no drawing, no further minute.
-        const Snapshot now = snapshot(l);
-        QCOMPARE(now.pumps, atTheEnd.pumps);
-        QCOMPARE(now.tickReadings, atTheEnd.tickReadings);
-        QCOMPARE(now.minute, atTheEnd.minute);
-        QCOMPARE(now.minuteText, atTheEnd.minuteText);
-        QCOMPARE(now.strokes, atTheEnd.strokes);
-        QVERIFY(now.image == atTheEnd.image);
+        compareNothingMovedOn(snapshot(l), atTheEnd);
     }
 
     // Every run once, each interrupted by a reset, then the end.

@@ -2,6 +2,7 @@
 // each following its check box, alone and during whole runs.
 #include "core/form/layout.h"
 #include "core/motion/indicators.h"
+#include "support/indicator_controls.h"
 #include "support/recording_window.h"
 
 #include <QTest>
@@ -17,46 +18,26 @@ Q_DECLARE_METATYPE(Indication)
 
 namespace {
 
-struct Indicator {
-    const char* name;
-    std::optional<LineName> line;
-    std::optional<TextBox> label;
-};
-const Indicator indicators[] = {
-    {"Line3", LineName::Line3, {}}, {"Line4", LineName::Line4, {}}, {"Line5", LineName::Line5, {}},
-    {"Line6", LineName::Line6, {}}, {"Text2", {}, TextBox::Text2},  {"Text3", {}, TextBox::Text3},
-    {"Text4", {}, TextBox::Text4},
-};
-
+// An indicator's control as the window shows it.
+QString describeControl(const RecordingWindow& window, const IndicatorControl& i) {
+    return i.line ? window.describe(*i.line) : window.describe(*i.label);
+}
 QString describeNamed(const RecordingWindow& window, const QString& name) {
-    for (const Indicator& i : indicators)
-        if (name == i.name) return i.line ? window.describe(*i.line) : window.describe(*i.label);
-    return "no such indicator: " + name;
+    return lesson::testing::describeNamed([&](const IndicatorControl& i) { return describeControl(window, i); }, name);
 }
-
-// Every indicator, one per line, with `replaced` standing in for one of them.
 QString describeAll(const RecordingWindow& window, const QString& name = {}, const QString& replaced = {}) {
-    QStringList all;
-    for (const Indicator& i : indicators)
-        all << QString(i.name) + " " + (name == i.name ? replaced : describeNamed(window, i.name));
-    return all.join('\n');
+    return lesson::testing::describeAll([&](const IndicatorControl& i) { return describeControl(window, i); }, name, replaced);
 }
 
-// Puts every indicator somewhere no update would put it, with a text no update would write.
 void scatter(RecordingWindow& window) {
-    float v = 1;
-    for (const Indicator& i : indicators) {
-        if (i.line) {
-            window.lines[static_cast<int>(*i.line)] = {v, v + 1, v + 2, v + 3};
-            v += 4;
-        } else {
-            const int box = static_cast<int>(*i.label);
-            window.text[box] = QString("was %1").arg(v).toStdU16String();
-            window.left[box] = static_cast<int>(v);
-            window.top[box] = static_cast<int>(v + 1);
-            v += 2;
-        }
-    }
+    lesson::testing::scatter(
+        [&](LineName line, float x1, float y1, float x2, float y2) { window.lines[static_cast<int>(line)] = {x1, y1, x2, y2}; },
+        [&](TextBox label, const QString& text, int left, int top) {
+            const int box = static_cast<int>(label);
+            window.text[box] = text.toStdU16String();
+            window.left[box] = left;
+            window.top[box] = top;
+        });
 }
 
 void setBoxes(RecordingWindow& window, bool checked) {

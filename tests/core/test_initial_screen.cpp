@@ -1,6 +1,7 @@
 // The initial screen: the grid, the axes and their labels that drawgraph draws, what reset
 // puts back and what it leaves alone, and redrawgrid's repaint after a step back.
 #include "support/recording_window.h"
+#include "support/run_facts.h"
 
 #include <QRect>
 #include <QTest>
@@ -13,15 +14,9 @@ using namespace lesson::testing;
 
 namespace {
 
-constexpr QRect gamenArea(0, 0, 801, 481);
-
 // Pixels that are neither background nor grid: plotted lines (no text is rasterised here).
 bool hasInk(const RecordingSurface& gamen, QRect box) {
-    box &= gamenArea;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (gamen.pixel(x, y) != background && gamen.pixel(x, y) != gridGreen) return true;
-    return false;
+    return lesson::testing::hasInk(box, gamenArea, background, gridGreen, [&](int x, int y) { return gamen.pixel(x, y); });
 }
 
 void gridLineRows() {

@@ -12,23 +12,19 @@ namespace {
 // What the window showed when the lesson ended; nothing may change after it.
 struct AtTheEnd {
     bool reached = false;
-    GamenImage image;
-    QString minuteText;
-    std::size_t pumps = 0;
+    Snapshot<GamenImage> shown;
 };
 
 void endTheLesson(RecordedLesson& l, AtTheEnd& end) {
     l.click("end");
-    end = {true, l.window.surface.image(), l.window.textOf(TextBox::Text1), l.platform.pumps.size()};
+    end = {true, snapshot(l)};
 }
 
 void checkNothingHappenedAfter(const RecordedLesson& l, const AtTheEnd& end) {
     QVERIFY(end.reached);
     QVERIFY(l.lesson.ended());
     QCOMPARE(l.platform.quits, 1);
-    QCOMPARE(l.platform.pumps.size(), end.pumps);  // no run went on waiting
-    QCOMPARE(l.window.textOf(TextBox::Text1), end.minuteText);
-    QVERIFY(l.window.surface.image() == end.image);
+    compareShownUnchanged(snapshot(l), end.shown);
 }
 
 }  // namespace
@@ -53,7 +49,7 @@ private slots:
         l.platform.at([&] { return l.lesson.minute == 10; }, [&] { endTheLesson(l, end); });
         l.click("a1");
         checkNothingHappenedAfter(l, end);
-        QCOMPARE(end.minuteText, QString(" 10"));
+        QCOMPARE(end.shown.minuteText, QString(" 10"));
     }
 
     void endInAManualWait() {
@@ -65,7 +61,7 @@ private slots:
         l.platform.at([&] { return l.manualRunWaits() && l.lesson.minute == 3; }, [&] { endTheLesson(l, end); });
         l.click("a2");
         checkNothingHappenedAfter(l, end);
-        QCOMPARE(end.minuteText, QString(" 3"));
+        QCOMPARE(end.shown.minuteText, QString(" 3"));
     }
 
     // The end reaches through both runs: the inner one stops, and the outer one does not
@@ -77,7 +73,7 @@ private slots:
         l.platform.at([&] { return l.lesson.minute == 20 && !l.manualRunWaits(); }, [&] { endTheLesson(l, end); });
         l.click("a2");
         checkNothingHappenedAfter(l, end);
-        QCOMPARE(end.minuteText, QString(" 20"));
+        QCOMPARE(end.shown.minuteText, QString(" 20"));
         QVERIFY(!l.manualRunWaits());
     }
 

@@ -1,6 +1,7 @@
 // What a waiting manual run makes of the handlers that run inside its wait: reset, other
 // runs (the same one included) and the end.
 #include "support/recording_window.h"
+#include "support/run_facts.h"
 
 #include <QLine>
 #include <QTest>
@@ -12,15 +13,11 @@ using namespace lesson::testing;
 
 namespace {
 
-// The last minute of the range of a manual run.
-int lastMinuteOf(const QString& button) { return button == "b2" ? 63 : 80; }
-
 // gamen shows the empty graph and, besides it, nothing but the segment from p to q.
 bool onlySegmentOnEmptyGraph(const RecordedLesson& l, const GamenImage& emptyGraph, QPoint p, QPoint q) {
     const QList<QPoint> band = positionsNear(p, q, 3);
     const QList<QPoint> changed = changedPixels(emptyGraph, l.window.surface.image());
-    return l.window.surface.segmentIs(p, q, foreground) &&
-           std::all_of(changed.begin(), changed.end(), [&](QPoint c) { return band.contains(c); });
+    return l.window.surface.segmentIs(p, q, foreground) && allWithin(changed, band);
 }
 
 }  // namespace

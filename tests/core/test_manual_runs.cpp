@@ -1,6 +1,7 @@
 // The five manual runs: their ends, what a step back erases and repaints, B's waiting phase
 // and the indicators while a run waits.
 #include "support/recording_window.h"
+#include "support/run_facts.h"
 
 #include "core/motion/indicators.h"
 #include "core/motion/travellers.h"
@@ -17,25 +18,6 @@ using namespace lesson::testing;
 namespace {
 
 void checkAllBoxes(RecordedLesson& l) { std::fill(std::begin(l.window.checked), std::end(l.window.checked), true); }
-
-QString shown(int number) { return QString::number(number).prepend(number < 0 ? "" : " "); }
-
-Traveller travellerNamed(const QString& name) {
-    if (name == "A") return Traveller::A;
-    if (name == "B") return Traveller::B;
-    return Traveller::Bus;
-}
-
-// Each traveller's whole line, as a complete run draws it.
-std::vector<QPoint> wholeLineOf(Traveller who) {
-    switch (who) {
-    case Traveller::A: return std::vector<QPoint>({QPoint(70, 100), QPoint(710, 420)});
-    case Traveller::B: return std::vector<QPoint>({QPoint(150, 100), QPoint(574, 418)});
-    case Traveller::Bus: break;
-    }
-    return std::vector<QPoint>({QPoint(70, 420), QPoint(230, 100), QPoint(310, 100), QPoint(470, 420), QPoint(550, 420),
-                     QPoint(710, 100)});
-}
 
 // Only a dot around `centre` differs from the empty graph.
 bool onlyADotAt(const GamenImage& image, const GamenImage& emptyGraph, QPoint centre) {
@@ -92,8 +74,8 @@ private slots:
         QCOMPARE(l.platform.tickReadings, 0);
         for (const QString& name : travellers) {
             const Traveller who = travellerNamed(name);
-            const std::vector<QPoint> line = wholeLineOf(who);
-            for (std::size_t i = 1; i < line.size(); ++i)
+            const QList<QPoint> line = wholeLineOf(who);
+            for (qsizetype i = 1; i < line.size(); ++i)
                 QVERIFY2(l.window.surface.segmentIs(line[i - 1], line[i], foreground), qPrintable(name));
             QCOMPARE(l.window.line(positionLineOf(who)).x1, 0.0f);
         }

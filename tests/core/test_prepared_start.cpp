@@ -2,6 +2,7 @@
 // opened at its minute that the class steps on from there, an automatic run, the plain start
 // that changes nothing, and the link of the scene shown.
 #include "support/recording_window.h"
+#include "support/run_facts.h"
 
 #include "core/runs/start_options.h"
 
@@ -9,16 +10,6 @@
 
 using namespace lesson;
 using namespace lesson::testing;
-
-namespace {
-
-StartOptions fromLink(const char* fragment) {
-    const auto read = readFragment(fragment);
-    if (!std::holds_alternative<StartOptions>(read)) qFatal("refused: %s", fragment);
-    return std::get<StartOptions>(read);
-}
-
-}  // namespace
 
 class PreparedStartTest : public QObject {
     Q_OBJECT

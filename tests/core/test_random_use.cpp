@@ -3,6 +3,7 @@
 // all through the lesson's click entry and key handler. After every action and at every pump
 // the session checks what must always hold.
 #include "core/form/layout.h"
+#include "support/hostile_input.h"
 #include "support/recording_window.h"
 
 #include <QTest>
@@ -16,29 +17,6 @@ using namespace lesson::testing;
 namespace {
 
 constexpr int maxDepth = 3;  // runs nested in one another, the outermost included
-
-QString repeated(QChar c, int n) { return QString(n, c); }
-
-// A text as it can stand in a message: control characters escaped, long texts cut.
-QString printable(const QString& text) {
-    QString shown;
-    for (QChar c : text.left(12))
-        shown += c.isPrint() ? QString(c) : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
-    return text.size() > 12 ? shown + "..." : shown;
-}
-
-const QStringList& hostileTexts() {
-    static const QStringList texts = {
-        "", " ", "   ", "abc", "1e999", "-1e999", "nan", "inf", "-inf", "&H7FFFFFFF", "&H80000000",
-        QString::fromUtf16(u"１２０"), QString::fromUtf16(u"\u3000－３"), QString::fromUtf16(u"\u2212" "10"),
-        repeated('9', 10'000), QString("\t7\n"), QString(QChar(1)) + QChar(27) + "5", QString(QChar(0)) + "9",
-        QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"3\U0001F68C"), QString(QChar(0xD800)) + "4",
-        "2.5", "-100", "0", "1e-999", "2147483647.5", "-2147483648.5",
-        // Ordinary list items, so that runs also pause and take nested clicks.
-        "10", "50", "100", "250",
-    };
-    return texts;
-}
 
 // Key codes that must make no request but PageUp's (Windows' codes): Up, Down, Home, End,
 // PageUp, Tab, Escape, A, 5, F1, Backspace, Delete, Shift.

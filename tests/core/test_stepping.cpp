@@ -1,6 +1,7 @@
 // Step requests: the step buttons' clicks and the key handler's codes, with and without a
 // manual run waiting for them, and where the keyboard focus goes while a run steps.
 #include "support/recording_window.h"
+#include "support/run_facts.h"
 
 #include <QTest>
 
@@ -11,16 +12,6 @@ using namespace lesson;
 using namespace lesson::testing;
 
 namespace {
-
-// What one request made at the wait of minute 3 of `a2` did.
-struct RequestSeen {
-    int step = 0;  // right after the request, inside the wait
-    bool tugiheEnabled = false;
-    bool modoruEnabled = false;
-    int minuteOfNextWait = 0;
-    QString text1OfNextWait;
-    bool bothEnabledAtNextWait = false;
-};
 
 RequestSeen requestAtMinute3(RecordedLesson& l, const std::function<void()>& request) {
     RequestSeen seen;
@@ -99,12 +90,7 @@ private slots:
         });
 
         QCOMPARE(focusAtTheWait, "Text5");
-        QCOMPARE(seen.step, request);
-        QCOMPARE(seen.tugiheEnabled, request != 1);
-        QCOMPARE(seen.modoruEnabled, request != -1);
-        QCOMPARE(seen.minuteOfNextWait, 3 + request);
-        QCOMPARE(seen.text1OfNextWait, QString::number(3 + request).prepend(' '));
-        QVERIFY(seen.bothEnabledAtNextWait);
+        compareRequestSeen(seen, request);
     }
 
     void stepButtonsDuringAWait_data() {
@@ -121,11 +107,7 @@ private slots:
         const RequestSeen seen = requestAtMinute3(l, [&] { clicked = l.click(button.toStdString()); });
 
         QVERIFY(clicked);
-        QCOMPARE(seen.step, request);
-        QCOMPARE(seen.tugiheEnabled, request != 1);
-        QCOMPARE(seen.modoruEnabled, request != -1);
-        QCOMPARE(seen.minuteOfNextWait, 3 + request);
-        QVERIFY(seen.bothEnabledAtNextWait);
+        compareRequestSeen(seen, request);
     }
 
     // A step button that has the focus when it is pressed gets it back when the run waits

@@ -3,8 +3,11 @@
 // picture, its pace and a reset clicked in its wait reach the Qt window. The runs' drawing,
 // pacing and nesting are the core's (tests/core/test_automatic_runs.cpp).
 #include "support/lesson_fixture.h"
+#include "support/positions.h"
+#include "support/run_facts.h"
 #include "support/test_main.h"
 #include "support/scripted_user.h"
+#include "support/wait_log.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,89 +31,18 @@ using namespace lesson::testing;
 namespace {
 
 constexpr int afterTheRun = -1;
-// Far more pumps than any test here needs: a wait that never ends is ended, so that the test
-// fails on its checks instead of aborting.
-constexpr std::size_t runawayPumps = 20'000;
 
-void endARunawayWait(LessonFixture& f) {
-    if (f.platform.pumps.size() > runawayPumps) f.form.endProgram();
+// The run's waits on the fixture's platform.
+WaitLog waitsOf(LessonFixture& f, std::function<void()> atEachWait = {}) {
+    return WaitLog(f.platform, f.form.lesson(), [&f] { f.form.endProgram(); }, std::move(atEachWait));
 }
 
-QString shown(int minute) { return QString(" %1").arg(minute); }
-
-// The minutes of the given ranges, one after the other.
-QList<int> minutes(std::initializer_list<std::pair<int, int>> ranges) {
-    QList<int> all;
-    for (auto [first, last] : ranges)
-        for (int t = first; t <= last; ++t) all.append(t);
-    return all;
-}
-
-// The automatic waits, told apart by the pumps. With no time spent between pumps, a wait of
-// N ms blocks once until its deadline and then pumps once more, without blocking, after the
-// reading that passes the deadline: each pump that may block begins a new wait.
-class WaitLog {
-public:
-    // `atEachWait` runs at the first pump of each wait, before any scripted action.
-    explicit WaitLog(LessonFixture& f, std::function<void()> atEachWait = {})
-        : f_(f), atEachWait_(std::move(atEachWait)) {
-        f_.platform.everyPump = [this] {
-            endARunawayWait(f_);
-            if (f_.platform.pumps.back() <= 0) return;
-            waits_.append({f_.form.lesson().minute, f_.platform.now});
-            if (atEachWait_) atEachWait_();
-        };
-    }
-    ~WaitLog() { f_.platform.everyPump = nullptr; }
-    WaitLog(const WaitLog&) = delete;
-    WaitLog& operator=(const WaitLog&) = delete;
-
-    QList<int> minutes() const {
-        QList<int> all;
-        for (const Wait& w : waits_) all.append(w.minute);
-        return all;
-    }
-    // How long each wait lasted on the fake clock; the last one ends where the clock stands.
-    QList<int> lengths() const {
-        QList<int> all;
-        for (qsizetype i = 0; i < waits_.size(); ++i) {
-            const std::int32_t end = i + 1 < waits_.size() ? waits_[i + 1].began : f_.platform.now;
-            all.append(lesson::elapsedMs(waits_[i].began, end));
-        }
-        return all;
-    }
-
-private:
-    struct Wait {
-        int minute;
-        std::int32_t began;
-    };
-    LessonFixture& f_;
-    std::function<void()> atEachWait_;
-    QList<Wait> waits_;
-};
-
-// What gamen shows beyond the empty graph is exactly these segments: each is drawn in the
-// foreground colour and no pixel has changed away from them. An empty list means a fault-free
-// picture; the entries say what is wrong.
+// What gamen shows beyond the empty graph is exactly these segments (see pictureFaults).
 QStringList pictureFaults(const LessonFixture& f, const QImage& emptyGraph, const QList<QLine>& segments) {
-    QStringList faults;
-    QList<QPoint> band;
-    for (const QLine& s : segments) {
-        if (!f.segmentIs(s.p1(), s.p2(), foreground))
-            faults << QString("not drawn: (%1, %2)-(%3, %4)").arg(s.x1()).arg(s.y1()).arg(s.x2()).arg(s.y2());
-        band += positionsNear(s.p1(), s.p2(), 4);
-    }
-    int outside = 0;
-    for (QPoint p : changedPixels(emptyGraph, f.form.ui().gamen->image()))
-        if (!band.contains(p) && ++outside <= 5) faults << QString("drawn at (%1, %2)").arg(p.x()).arg(p.y());
-    return faults;
+    return lesson::testing::pictureFaults(
+        segments, [&](const QLine& s) { return f.segmentIs(s.p1(), s.p2(), foreground); },
+        changedPixels(emptyGraph, f.form.ui().gamen->image()));
 }
-
-// Schedules as the segments they draw: A and B are straight, the bus has five legs.
-const QLine courseOfA(70, 100, 710, 420);
-const QList<QLine> legsOfTheBus = {QLine(70, 420, 230, 100), QLine(230, 100, 310, 100), QLine(310, 100, 470, 420),
-                                   QLine(470, 420, 550, 420), QLine(550, 420, 710, 100)};
 
 }  // namespace
 
@@ -156,7 +88,7 @@ private slots:
         QFETCH(int, milliseconds);
         LessonFixture f;
         f.setSpeed(text);
-        WaitLog log(f);
+        WaitLog log = waitsOf(f);
         if (milliseconds <= 0) f.platform.next([&] { LessonFixture::click(f.form.ui().syoki); });
         LessonFixture::click(f.form.ui().a1);
 
@@ -254,7 +186,7 @@ private slots:
         QFETCH(QList<int>, waits);
         LessonFixture f;
         f.setSpeed("10");
-        WaitLog log(f);
+        WaitLog log = waitsOf(f);
         QWidget* focusInTheWait = nullptr;
         f.platform.at([&] { return f.form.lesson().minute == 3; },
                       [&] {
@@ -289,7 +221,7 @@ private slots:
         LessonFixture f;
         f.setSpeed("10");
         const QImage emptyGraph = f.form.ui().gamen->image();
-        WaitLog log(f);
+        WaitLog log = waitsOf(f);
         bool resetDone = false;
         QStringList faults{"never looked"};
         QString shownAtSix;

@@ -44,20 +44,6 @@ void nestingRows(bool clickedToo = true) {
     }
 }
 
-// What the window showed when the program ended; nothing may change after it.
-struct Snapshot {
-    QImage image;
-    QString minuteText;
-    qint16 minute = 0;
-    std::size_t pumps = 0;
-    int tickReadings = 0;
-};
-
-Snapshot snapshot(const LessonFixture& f) {
-    return {f.form.ui().gamen->image(), f.form.ui().Text1->text(), f.form.lesson().minute, f.platform.pumps.size(),
-            f.platform.tickReadings};
-}
-
 }  // namespace
 
 class CleanEndsTest : public QObject {
@@ -70,7 +56,7 @@ private slots:
         LessonFixture f;
         qsizetype started = 1;
         bool over = false;
-        Snapshot atTheEnd;
+        Snapshot<QImage> atTheEnd;  // what the window showed at the end; nothing may change after it
         // Each run gets to minute 2 before the next one starts inside its wait; the innermost
         // one is ended there.
         f.platform.everyPump = [&] {
@@ -94,12 +80,7 @@ private slots:
         QCOMPARE(f.platform.quits, 1);
         QVERIFY(!f.form.isVisible());
         // No run carried on: no pump, no look at the clock, no drawing, no further minute.
-        const Snapshot now = snapshot(f);
-        QCOMPARE(now.pumps, atTheEnd.pumps);
-        QCOMPARE(now.tickReadings, atTheEnd.tickReadings);
-        QCOMPARE(now.minute, atTheEnd.minute);
-        QCOMPARE(now.minuteText, atTheEnd.minuteText);
-        QVERIFY(now.image == atTheEnd.image);
+        compareNothingMovedOn(snapshot(f), atTheEnd);
     }
 
     // Every run once, each interrupted by a reset, then the end, clicked and keyed through Qt:

@@ -2,6 +2,7 @@
 // places reach the Qt widgets, with the check boxes read from Qt. What the indicators show and
 // when is the core's (tests/core/test_indicators.cpp).
 #include "core/motion/indicators.h"
+#include "support/indicator_controls.h"
 #include "support/lesson_fixture.h"
 #include "support/scripted_user.h"
 #include "support/test_main.h"
@@ -15,6 +16,7 @@
 #include <functional>
 
 using lesson::Form1;
+using lesson::LineName;
 using lesson::TextBox;
 using lesson::LineControl;
 using lesson::Traveller;
@@ -25,48 +27,31 @@ Q_DECLARE_METATYPE(Indication)
 
 namespace {
 
-struct Indicator {
-    const char* name;
-    LineControl* Form1::Controls::*line;
-    QLineEdit* Form1::Controls::*label;
-};
-constexpr Indicator indicators[] = {
-    {"Line3", &Form1::Controls::Line3, nullptr}, {"Line4", &Form1::Controls::Line4, nullptr}, {"Line5", &Form1::Controls::Line5, nullptr},
-    {"Line6", &Form1::Controls::Line6, nullptr}, {"Text2", nullptr, &Form1::Controls::Text2}, {"Text3", nullptr, &Form1::Controls::Text3},
-    {"Text4", nullptr, &Form1::Controls::Text4},
-};
-
+// An indicator's control as the window shows it.
+QString describeControl(const Form1& form, const IndicatorControl& i) {
+    return i.line ? describe(lineOf(form, *i.line)) : describe(boxOf(form, *i.label));
+}
 QString describeNamed(const Form1& form, const QString& name) {
-    for (const Indicator& i : indicators)
-        if (name == i.name) return i.line ? describe(*(form.ui().*i.line)) : describe(*(form.ui().*i.label));
-    return "no such indicator: " + name;
+    return lesson::testing::describeNamed([&](const IndicatorControl& i) { return describeControl(form, i); }, name);
 }
-
-// Every indicator, one per line, with `replaced` standing in for one of them.
 QString describeAll(const Form1& form, const QString& name = {}, const QString& replaced = {}) {
-    QStringList all;
-    for (const Indicator& i : indicators)
-        all << QString(i.name) + " " + (name == i.name ? replaced : describeNamed(form, i.name));
-    return all.join('\n');
+    return lesson::testing::describeAll([&](const IndicatorControl& i) { return describeControl(form, i); }, name, replaced);
 }
 
-// Puts every indicator somewhere no update would put it, with a text no update would write.
 void scatter(Form1& form) {
-    float v = 1;
-    for (const Indicator& i : indicators) {
-        if (i.line) {
-            LineControl& line = *(form.ui().*i.line);
-            line.setX1(v++);
-            line.setY1(v++);
-            line.setX2(v++);
-            line.setY2(v++);
-        } else {
-            QLineEdit& label = *(form.ui().*i.label);
-            label.setText(QString("was %1").arg(v));
-            label.move(static_cast<int>(v), static_cast<int>(v + 1));
-            v += 2;
-        }
-    }
+    lesson::testing::scatter(
+        [&](LineName name, float x1, float y1, float x2, float y2) {
+            LineControl& line = lineOf(form, name);
+            line.setX1(x1);
+            line.setY1(y1);
+            line.setX2(x2);
+            line.setY2(y2);
+        },
+        [&](TextBox box, const QString& text, int left, int top) {
+            QLineEdit& label = boxOf(form, box);
+            label.setText(text);
+            label.move(left, top);
+        });
 }
 
 void setBoxes(Form1& form, bool checked) {

@@ -3,6 +3,8 @@
 // reset and redrawgrid draw and place is the core's (tests/core/test_initial_screen.cpp).
 #include "support/lesson_fixture.h"
 #include "support/pixels.h"
+#include "support/positions.h"
+#include "support/run_facts.h"
 #include "support/test_main.h"
 
 #include <QCheckBox>
@@ -19,15 +21,9 @@ using namespace lesson::testing;
 
 namespace {
 
-constexpr QRect gamenArea(0, 0, 801, 481);
-
 // Pixels that are neither background nor grid: printed text or plotted lines.
 bool hasInk(const LessonFixture& f, QRect box) {
-    box &= gamenArea;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (f.pixel(x, y) != background && f.pixel(x, y) != gridGreen) return true;
-    return false;
+    return lesson::testing::hasInk(box, gamenArea, background, gridGreen, [&](int x, int y) { return f.pixel(x, y); });
 }
 
 struct PrintedLabel {

@@ -19,9 +19,7 @@ namespace {
 // What the window showed when the program ended; nothing may change after it.
 struct AtTheEnd {
     bool reached = false;
-    QImage image;
-    QString minuteText;
-    std::size_t pumps = 0;
+    Snapshot<QImage> shown;
 };
 
 void endTheProgram(LessonFixture& f, bool byClosing, AtTheEnd& end) {
@@ -29,7 +27,7 @@ void endTheProgram(LessonFixture& f, bool byClosing, AtTheEnd& end) {
         f.form.close();
     else
         LessonFixture::click(f.form.ui().end);
-    end = {true, f.form.ui().gamen->image(), f.form.ui().Text1->text(), f.platform.pumps.size()};
+    end = {true, snapshot(f)};
 }
 
 void checkNothingHappenedAfter(const LessonFixture& f, const AtTheEnd& end) {
@@ -37,9 +35,7 @@ void checkNothingHappenedAfter(const LessonFixture& f, const AtTheEnd& end) {
     QVERIFY(f.form.ended());
     QCOMPARE(f.platform.quits, 1);
     QVERIFY(!f.form.isVisible());
-    QCOMPARE(f.platform.pumps.size(), end.pumps);  // no run went on waiting
-    QCOMPARE(f.form.ui().Text1->text(), end.minuteText);
-    QVERIFY(f.form.ui().gamen->image() == end.image);
+    compareShownUnchanged(snapshot(f), end.shown);
 }
 
 void endRows() {
@@ -77,7 +73,7 @@ private slots:
         f.platform.at([&] { return f.form.lesson().minute == 10; }, [&] { endTheProgram(f, byClosing, end); });
         LessonFixture::click(f.form.ui().a1);
         checkNothingHappenedAfter(f, end);
-        QCOMPARE(end.minuteText, QString(" 10"));
+        QCOMPARE(end.shown.minuteText, QString(" 10"));
     }
 
     // A pause on the real clock lasts at least its milliseconds, also when events arrive

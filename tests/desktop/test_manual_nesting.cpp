@@ -16,8 +16,7 @@ namespace {
 bool onlySegmentOnEmptyGraph(const LessonFixture& f, const QImage& emptyGraph, QPoint p, QPoint q) {
     const QList<QPoint> band = positionsNear(p, q, 3);
     const QList<QPoint> changed = changedPixels(emptyGraph, f.form.ui().gamen->image());
-    return f.segmentIs(p, q, foreground) &&
-           std::all_of(changed.begin(), changed.end(), [&](QPoint c) { return band.contains(c); });
+    return f.segmentIs(p, q, foreground) && allWithin(changed, band);
 }
 
 }  // namespace

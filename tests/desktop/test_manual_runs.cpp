@@ -2,6 +2,7 @@
 // indicators reach the Qt widgets and gamen's pixels, stepped by keys and clicks through Qt.
 // The runs' behaviour is the core's (tests/core/test_manual_runs.cpp).
 #include "support/lesson_fixture.h"
+#include "support/run_facts.h"
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPolygon>
 #include <QPushButton>
 
 using namespace lesson::testing;
@@ -20,25 +20,6 @@ namespace {
 
 void checkAllBoxes(LessonFixture& f) {
     for (QCheckBox* box : {f.form.ui().iti, f.form.ui().atai2, f.form.ui().jikan, f.form.ui().atai}) box->setChecked(true);
-}
-
-QString shown(int number) { return QString::number(number).prepend(number < 0 ? "" : " "); }
-
-Traveller travellerNamed(const QString& name) {
-    if (name == "A") return Traveller::A;
-    if (name == "B") return Traveller::B;
-    return Traveller::Bus;
-}
-
-// Each traveller's whole line, as a complete run draws it.
-QPolygon wholeLineOf(Traveller who) {
-    switch (who) {
-    case Traveller::A: return QPolygon({QPoint(70, 100), QPoint(710, 420)});
-    case Traveller::B: return QPolygon({QPoint(150, 100), QPoint(574, 418)});
-    case Traveller::Bus: break;
-    }
-    return QPolygon({QPoint(70, 420), QPoint(230, 100), QPoint(310, 100), QPoint(470, 420), QPoint(550, 420),
-                     QPoint(710, 100)});
 }
 
 }  // namespace
@@ -76,7 +57,7 @@ private slots:
         QCOMPARE(f.platform.tickReadings, 0);
         for (const QString& name : travellers) {
             const Traveller who = travellerNamed(name);
-            const QPolygon line = wholeLineOf(who);
+            const QList<QPoint> line = wholeLineOf(who);
             for (int i = 1; i < line.size(); ++i)
                 QVERIFY2(f.segmentIs(line[i - 1], line[i], foreground), qPrintable(name));
             QCOMPARE(f.line(lesson::positionLineOf(who)).x1(), 0.0f);

@@ -2,6 +2,7 @@
 // the indicators show the scene of a link. What a prepared start does is the core's
 // (tests/core/test_prepared_start.cpp).
 #include "support/lesson_fixture.h"
+#include "support/run_facts.h"
 #include "support/scripted_user.h"
 #include "support/test_main.h"
 
@@ -14,16 +15,6 @@
 
 using namespace lesson;
 using namespace lesson::testing;
-
-namespace {
-
-StartOptions fromLink(const char* fragment) {
-    const auto read = readFragment(fragment);
-    if (!std::holds_alternative<StartOptions>(read)) qFatal("refused: %s", fragment);
-    return std::get<StartOptions>(read);
-}
-
-}  // namespace
 
 class PreparedStartTest : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // action and at every pump the session checks what must always hold. Here every action goes
 // through Qt, as the user's (mouse clicks, keys with modifiers, Tab, closing the window); the
 // same session on the lesson alone is tests/core/test_random_use.cpp.
+#include "support/hostile_input.h"
 #include "support/lesson_fixture.h"
 #include "support/test_main.h"
 
@@ -18,29 +19,6 @@ using namespace lesson::testing;
 namespace {
 
 constexpr int maxDepth = 3;  // runs nested in one another, the outermost included
-
-QString repeated(QChar c, int n) { return QString(n, c); }
-
-// A text as it can stand in a message: control characters escaped, long texts cut.
-QString printable(const QString& text) {
-    QString shown;
-    for (QChar c : text.left(12))
-        shown += c.isPrint() ? QString(c) : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
-    return text.size() > 12 ? shown + "..." : shown;
-}
-
-const QStringList& hostileTexts() {
-    static const QStringList texts = {
-        "", " ", "   ", "abc", "1e999", "-1e999", "nan", "inf", "-inf", "&H7FFFFFFF", "&H80000000",
-        QString::fromUtf16(u"１２０"), QString::fromUtf16(u"\u3000－３"), QString::fromUtf16(u"\u2212" "10"),
-        repeated('9', 10'000), QString("\t7\n"), QString(QChar(1)) + QChar(27) + "5", QString(QChar(0)) + "9",
-        QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"3\U0001F68C"), QString(QChar(0xD800)) + "4",
-        "2.5", "-100", "0", "1e-999", "2147483647.5", "-2147483648.5",
-        // Ordinary list items, so that runs also pause and take nested clicks.
-        "10", "50", "100", "250",
-    };
-    return texts;
-}
 
 const std::vector<Qt::Key>& otherKeys() {
     // Keys that must make no request. Space, Return and Enter are left out: on a focused run

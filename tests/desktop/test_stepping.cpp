@@ -2,6 +2,7 @@
 // popups and dialogs open, held, Space / Return / Enter on a focused button) and a click on a
 // step button. What a request does to the run is the core's (tests/core/test_stepping.cpp).
 #include "support/lesson_fixture.h"
+#include "support/run_facts.h"
 #include "support/test_main.h"
 #include "support/scripted_user.h"
 
@@ -20,16 +21,6 @@
 using namespace lesson::testing;
 
 namespace {
-
-// What one request made at the wait of minute 3 of `a2` did.
-struct RequestSeen {
-    int step = 0;  // right after the request, inside the wait
-    bool tugiheEnabled = false;
-    bool modoruEnabled = false;
-    int minuteOfNextWait = 0;
-    QString text1OfNextWait;
-    bool bothEnabledAtNextWait = false;
-};
 
 RequestSeen requestAtMinute3(LessonFixture& f, const std::function<void()>& request) {
     RequestSeen seen;
@@ -80,6 +71,23 @@ class SteppingTest : public QObject {
         QTest::newRow("letter") << Qt::Key_Q << none << 0 << "abq cd" << 3;
     }
 
+    // The current row of keyRows().
+    struct KeyRow {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int request;
+        QString text;
+        int cursor;
+        static KeyRow fetched() {
+            QFETCH(Qt::Key, key);
+            QFETCH(Qt::KeyboardModifiers, modifiers);
+            QFETCH(int, request);
+            QFETCH(QString, text);
+            QFETCH(int, cursor);
+            return {key, modifiers, request, text, cursor};
+        }
+    };
+
     static void typeInto(QLineEdit* box) {
         box->setText(QStringLiteral("ab cd"));
         box->setCursorPosition(2);
@@ -89,11 +97,7 @@ class SteppingTest : public QObject {
 private slots:
     void keysWithNoRunActive_data() { keyRows(); }
     void keysWithNoRunActive() {
-        QFETCH(Qt::Key, key);
-        QFETCH(Qt::KeyboardModifiers, modifiers);
-        QFETCH(int, request);
-        QFETCH(QString, text);
-        QFETCH(int, cursor);
+        const auto [key, modifiers, request, text, cursor] = KeyRow::fetched();
         LessonFixture f;
         const QImage emptyGraph = f.form.ui().gamen->image();
         typeInto(f.form.ui().Text1);
@@ -113,11 +117,7 @@ private slots:
 
     void keysDuringAWait_data() { keyRows(); }
     void keysDuringAWait() {
-        QFETCH(Qt::Key, key);
-        QFETCH(Qt::KeyboardModifiers, modifiers);
-        QFETCH(int, request);
-        QFETCH(QString, text);
-        QFETCH(int, cursor);
+        const auto [key, modifiers, request, text, cursor] = KeyRow::fetched();
         LessonFixture f;
         const RequestSeen seen = requestAtMinute3(f, [&] {
             QCOMPARE(QApplication::focusWidget(), f.form.ui().Text5);
@@ -125,12 +125,8 @@ private slots:
             f.press(key, modifiers);
         });
 
-        QCOMPARE(seen.step, request);
-        QCOMPARE(seen.tugiheEnabled, request != 1);
-        QCOMPARE(seen.modoruEnabled, request != -1);
-        QCOMPARE(seen.minuteOfNextWait, 3 + request);
-        QCOMPARE(seen.text1OfNextWait, QString::number(3 + request).prepend(' '));
-        QVERIFY(seen.bothEnabledAtNextWait);
+        compareRequestSeen(seen, request);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(f.form.ui().Text5->text(), text);
         QCOMPARE(f.form.ui().Text5->cursorPosition(), cursor);
     }
@@ -140,11 +136,7 @@ private slots:
         LessonFixture f;
         const RequestSeen seen = requestAtMinute3(f, [&] { LessonFixture::click(f.form.ui().tugihe); });
 
-        QCOMPARE(seen.step, 1);
-        QVERIFY(!seen.tugiheEnabled);
-        QVERIFY(seen.modoruEnabled);
-        QCOMPARE(seen.minuteOfNextWait, 4);
-        QVERIFY(seen.bothEnabledAtNextWait);
+        compareRequestSeen(seen, 1);
     }
 
     // The window previews the keys of the speed list dropped down: a presenter's clicker

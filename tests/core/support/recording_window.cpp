@@ -34,14 +34,7 @@ void RecordingSurface::line(float x1, float y1, float x2, float y2, std::int32_t
 }
 
 bool RecordingSurface::segmentIs(QPoint p, QPoint q, std::uint32_t colour) const {
-    const int steps = std::max(std::abs(q.x() - p.x()), std::abs(q.y() - p.y()));
-    for (int i = 0; i <= steps; ++i) {
-        const double f = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
-        const int x = static_cast<int>(std::lround(p.x() + f * (q.x() - p.x())));
-        const int y = static_cast<int>(std::lround(p.y() + f * (q.y() - p.y())));
-        if (pixel(x, y) != colour) return false;
-    }
-    return true;
+    return segmentHas(p, q, colour, [this](int x, int y) { return pixel(x, y); });
 }
 
 GamenImage RecordingSurface::image() const {
@@ -53,21 +46,13 @@ GamenImage RecordingSurface::image() const {
 }
 
 QList<QPoint> changedPixels(const GamenImage& before, const GamenImage& after) {
-    QList<QPoint> changed;
-    for (int y = 0; y < before.height; ++y)
-        for (int x = 0; x < before.width; ++x)
-            if (before.at({x, y}) != after.at({x, y})) changed.append({x, y});
-    return changed;
+    return changedPositions(before.width, before.height, [&](QPoint p) { return before.at(p); },
+                            [&](QPoint p) { return after.at(p); });
 }
 
 QList<QPoint> notErased(const GamenImage& now, const GamenImage& emptyGraph, const QList<QPoint>& positions) {
-    QList<QPoint> left;
-    for (QPoint p : positions) {
-        const std::uint32_t shows = now.at(p);
-        const bool clean = emptyGraph.at(p) == gridGreen ? shows == gridGreen : shows == background || shows == gridGreen;
-        if (!clean) left.append(p);
-    }
-    return left;
+    return notErasedPositions(positions, [&](QPoint p) { return now.at(p); }, [&](QPoint p) { return emptyGraph.at(p); },
+                              background, gridGreen);
 }
 
 void RecordingSurface::print(std::u16string_view text) {
@@ -141,24 +126,19 @@ bool RecordedLesson::manualRunWaits() const {
     return lesson.step == 0 && window.isEnabled(StepButton::tugihe) && window.isEnabled(StepButton::modoru);
 }
 
-RecordedUser::RecordedUser(RecordedLesson& l) : l_(l) {
-    l_.platform.everyPump = [this] {
-        if (!l_.manualRunWaits()) return;
-        if (moves_.empty()) {
-            l_.lesson.end();
-            return;
-        }
-        const std::function<void()> move = std::move(moves_.front());
-        moves_.pop_front();
-        move();
-    };
-}
+RecordedUser::RecordedUser(RecordedLesson& l)
+    : l_(l), script_(l.platform, [&l] { return l.manualRunWaits(); }, [&l] { l.lesson.end(); }) {}
 
-RecordedUser::~RecordedUser() { l_.platform.everyPump = nullptr; }
+RecordedUser::~RecordedUser() = default;
 
 RecordedUser& RecordedUser::times(int n, const std::function<void()>& move) {
     for (int i = 0; i < n; ++i) then(move);
     return *this;
+}
+
+Snapshot<GamenImage> snapshot(const RecordedLesson& l) {
+    return {l.window.surface.image(), l.window.textOf(TextBox::Text1), l.lesson.minute,
+            l.platform.pumps.size(), l.platform.tickReadings, l.window.surface.strokes.size()};
 }
 
 }  // namespace lesson::testing

@@ -7,6 +7,8 @@
 #include "core/raster/raster_surface.h"
 #include "core/runs/lesson.h"
 #include "core/runs/scenarios.h"
+#include "support/end_snapshot.h"
+#include "support/move_script.h"
 #include "support/positions.h"
 #include "support/scripted_platform.h"
 
@@ -182,6 +184,9 @@ struct RecordedLesson {
     bool manualRunWaits() const;
 };
 
+// What the window shows now, to be compared with what it showed at the end.
+Snapshot<GamenImage> snapshot(const RecordedLesson& l);
+
 // The user of a manual run as a script: one move at each pump in which a manual run waits,
 // whatever the depth of nesting. A move that makes no request leaves the run waiting and the
 // next move follows at its next pump. When the script runs out while a run still waits, the
@@ -194,7 +199,7 @@ public:
     RecordedUser& operator=(const RecordedUser&) = delete;
 
     RecordedUser& then(std::function<void()> move) {
-        moves_.push_back(std::move(move));
+        script_.add(std::move(move));
         return *this;
     }
     RecordedUser& forward(int n = 1) { return times(n, [this] { l_.pressRight(); }); }
@@ -204,13 +209,13 @@ public:
     }
 
     // The run's own loop test ended every run: the script was used up and never had to end it.
-    bool endedByTheRuns() const { return moves_.empty() && l_.platform.quits == 0; }
+    bool endedByTheRuns() const { return script_.usedUp() && l_.platform.quits == 0; }
 
 private:
     RecordedUser& times(int n, const std::function<void()>& move);
 
     RecordedLesson& l_;
-    std::deque<std::function<void()>> moves_;
+    MoveScript script_;
 };
 
 }  // namespace lesson::testing

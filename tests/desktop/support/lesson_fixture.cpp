@@ -1,5 +1,7 @@
 #include "support/lesson_fixture.h"
 
+#include "support/positions.h"
+
 #include "desktop/window/graph_picture.h"
 
 #include <QAbstractButton>
@@ -82,24 +84,30 @@ void LessonFixture::setSpeed(const QString& text) { form.ui().Combo1->setEditTex
 QRgb LessonFixture::pixel(int x, int y) const { return pixelAt(form.ui().gamen->image(), {x, y}); }
 
 bool LessonFixture::segmentIs(QPoint p, QPoint q, QRgb colour) const {
-    const int steps = std::max(std::abs(q.x() - p.x()), std::abs(q.y() - p.y()));
-    for (int i = 0; i <= steps; ++i) {
-        const double f = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
-        const int x = static_cast<int>(std::lround(p.x() + f * (q.x() - p.x())));
-        const int y = static_cast<int>(std::lround(p.y() + f * (q.y() - p.y())));
-        if (pixel(x, y) != colour) return false;
-    }
-    return true;
+    return segmentHas(p, q, colour, [this](int x, int y) { return pixel(x, y); });
 }
 
-LineControl& LessonFixture::line(LineName name) const {
+LineControl& lineOf(const Form1& form, LineName name) {
     const Form1::Controls& ui = form.ui();
     LineControl* const lines[] = {ui.Line3, ui.Line4, ui.Line5, ui.Line6};
     return *lines[static_cast<int>(name)];
 }
 
+QLineEdit& boxOf(const Form1& form, TextBox box) {
+    const Form1::Controls& ui = form.ui();
+    QLineEdit* const boxes[] = {ui.Text1, ui.Text2, ui.Text3, ui.Text4};
+    return *boxes[static_cast<int>(box)];
+}
+
+LineControl& LessonFixture::line(LineName name) const { return lineOf(form, name); }
+
 bool LessonFixture::manualRunWaits() const {
     return form.lesson().step == 0 && form.ui().tugihe->isEnabled() && form.ui().modoru->isEnabled();
+}
+
+Snapshot<QImage> snapshot(const LessonFixture& f) {
+    return {f.form.ui().gamen->image(), f.form.ui().Text1->text(), f.form.lesson().minute, f.platform.pumps.size(),
+            f.platform.tickReadings};
 }
 
 }  // namespace lesson::testing

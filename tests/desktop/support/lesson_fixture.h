@@ -2,6 +2,7 @@
 // click a control, press a key as the keyboard would, look at gamen's pixels.
 #pragma once
 
+#include "support/end_snapshot.h"
 #include "support/scripted_platform.h"
 #include "desktop/window/main_window.h"
 
@@ -36,6 +37,10 @@ QPushButton* buttonNamed(const Form1& form, const QString& name);
 QString describe(const LineControl& line);
 QString describe(const QLineEdit& box);
 
+// The line control and the value box that the lesson knows by that name.
+LineControl& lineOf(const Form1& form, LineName name);
+QLineEdit& boxOf(const Form1& form, TextBox box);
+
 struct LessonFixture {
     LessonFixture();
     ~LessonFixture();
@@ -68,5 +73,8 @@ struct LessonFixture {
     // A manual run waits: step is 0 and the run has enabled the step buttons.
     bool manualRunWaits() const;
 };
+
+// What the window shows now, to be compared with what it showed at the end.
+Snapshot<QImage> snapshot(const LessonFixture& f);
 
 }  // namespace lesson::testing

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/lesson_fixture.h"
+#include "support/move_script.h"
 #include "support/positions.h"
 
 #include <QImage>
@@ -22,24 +23,13 @@ namespace lesson::testing {
 // look at what the last wait showed (a run that ends by its own loop test never gets there).
 class ScriptedUser {
 public:
-    explicit ScriptedUser(LessonFixture& f) : f_(f) {
-        f_.platform.everyPump = [this] {
-            if (!f_.manualRunWaits()) return;
-            if (moves_.empty()) {
-                f_.form.endProgram();
-                return;
-            }
-            const std::function<void()> move = std::move(moves_.front());
-            moves_.pop_front();
-            move();
-        };
-    }
-    ~ScriptedUser() { f_.platform.everyPump = nullptr; }
+    explicit ScriptedUser(LessonFixture& f)
+        : f_(f), script_(f.platform, [&f] { return f.manualRunWaits(); }, [&f] { f.form.endProgram(); }) {}
     ScriptedUser(const ScriptedUser&) = delete;
     ScriptedUser& operator=(const ScriptedUser&) = delete;
 
     ScriptedUser& then(std::function<void()> move) {
-        moves_.push_back(std::move(move));
+        script_.add(std::move(move));
         return *this;
     }
     ScriptedUser& forward(int times = 1) { return keys(Qt::Key_Right, times); }
@@ -49,7 +39,7 @@ public:
     }
 
     // The run's own loop test ended every run: the script was used up and never had to end it.
-    bool endedByTheRuns() const { return moves_.empty() && f_.platform.quits == 0; }
+    bool endedByTheRuns() const { return script_.usedUp() && f_.platform.quits == 0; }
 
 private:
     ScriptedUser& keys(Qt::Key key, int times) {
@@ -58,33 +48,22 @@ private:
     }
 
     LessonFixture& f_;
-    std::deque<std::function<void()>> moves_;
+    MoveScript script_;
 };
 
 // The positions of gamen whose pixel differs between two images of it.
 inline QList<QPoint> changedPixels(const QImage& before, const QImage& after) {
-    QList<QPoint> changed;
     const qreal ratio = before.devicePixelRatio();
-    const int width = static_cast<int>(before.width() / ratio);
-    const int height = static_cast<int>(before.height() / ratio);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (pixelAt(before, {x, y}) != pixelAt(after, {x, y})) changed.append({x, y});
-    return changed;
+    return changedPositions(
+        static_cast<int>(before.width() / ratio), static_cast<int>(before.height() / ratio),
+        [&](QPoint p) { return pixelAt(before, p); }, [&](QPoint p) { return pixelAt(after, p); });
 }
 
-// The positions that an erase followed by the grid repaint did not leave clean: each must
-// show the background, or the grid where the empty graph has it. (Labels that the erasing
-// stroke crosses are not printed again, so the empty graph is no reference beyond the grid.)
+// The positions that an erase followed by the grid repaint did not leave clean (see
+// notErasedPositions).
 inline QList<QPoint> notErased(const QImage& now, const QImage& emptyGraph, const QList<QPoint>& positions) {
-    QList<QPoint> left;
-    for (QPoint p : positions) {
-        const QRgb shows = pixelAt(now, p);
-        const bool clean = pixelAt(emptyGraph, p) == gridGreen ? shows == gridGreen
-                                                               : shows == background || shows == gridGreen;
-        if (!clean) left.append(p);
-    }
-    return left;
+    return notErasedPositions(positions, [&](QPoint p) { return pixelAt(now, p); },
+                              [&](QPoint p) { return pixelAt(emptyGraph, p); }, background, gridGreen);
 }
 
 }  // namespace lesson::testing
