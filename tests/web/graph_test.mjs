@@ -140,15 +140,26 @@ describe("the graph's picture", () => {
 
   test("copied by the menu and by Ctrl+C while a run waits; the speed box copies its text", async () => {
     const page = await openLesson();
-    const clipboardPicture = () => page.evaluate(async () => {
+    // What the clipboard holds once it holds what is looked for. A predicate that returns a
+    // promise would end waitForFunction at once, so the page looks again at each timer.
+    const onClipboard = (look, argument) => page.evaluate(async ([source, argument]) => {
+      const look = new Function(`return (${source});`)();
+      for (let tries = 0; tries < 500; ++tries) {
+        const found = await look(argument).catch(() => null);
+        if (found) return found;
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
+      return null;
+    }, [look.toString(), argument]);
+    const picture = async () => {
       const [item] = await navigator.clipboard.read();
-      if (!item.types.includes("image/png")) return null;
+      if (!item?.types.includes("image/png")) return null;
       const image = await createImageBitmap(await item.getType("image/png"));
       return [image.width, image.height];
-    });
+    };
+    const clipboardPicture = () => onClipboard(picture);
     await openMenu(page);
     await page.getByRole("menuitem", { name: "グラフをコピー" }).click();
-    await page.waitForFunction(async () => (await navigator.clipboard.read())[0]?.types.includes("image/png"));
     assert.deepEqual(await clipboardPicture(), [801, 481]);
     assert.ok(await page.isHidden("#graph-menu"));
 
@@ -156,7 +167,7 @@ describe("the graph's picture", () => {
     await runToMinute3(page);
     assert.equal(await page.evaluate(() => document.activeElement.id), "Text5");
     await page.keyboard.press("Control+c");
-    await page.waitForFunction(async () => (await navigator.clipboard.read())[0].types.includes("image/png"));
+    assert.deepEqual(await clipboardPicture(), [801, 481]);
     // The run still waits for its next step.
     await page.keyboard.press("ArrowRight");
     await page.waitForFunction(() => document.getElementById("Text1").value === " 4");
@@ -165,7 +176,7 @@ describe("the graph's picture", () => {
     await page.evaluate(() => navigator.clipboard.writeText("something else"));
     await openMenu(page);
     await page.keyboard.press("Control+c");
-    await page.waitForFunction(async () => (await navigator.clipboard.read())[0].types.includes("image/png"));
+    assert.deepEqual(await clipboardPicture(), [801, 481]);
     assert.ok(await page.isHidden("#graph-menu"));
 
     // In a box that the user sees, Ctrl+C copies its text: the speed box, and a value box
@@ -174,12 +185,12 @@ describe("the graph's picture", () => {
     await page.focus("#Combo1");
     await page.keyboard.press("Control+a");
     await page.keyboard.press("Control+c");
-    await page.waitForFunction(async () => (await navigator.clipboard.readText()) === "150");
+    assert.ok(await onClipboard(async () => (await navigator.clipboard.readText()) === "150"));
     const shown = await page.inputValue("#Text3");
     await page.focus("#Text3");
     await page.keyboard.press("Control+a");
     await page.keyboard.press("Control+c");
-    await page.waitForFunction(async (text) => (await navigator.clipboard.readText()) === text, shown);
+    assert.ok(await onClipboard(async (text) => (await navigator.clipboard.readText()) === text, shown));
     await close(page);
   });
 });
