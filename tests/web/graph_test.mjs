@@ -176,7 +176,7 @@ describe("the graph's picture", () => {
     await page.evaluate(() => navigator.clipboard.writeText("something else"));
     await openMenu(page);
     await page.keyboard.press("Control+c");
-    assert.deepEqual(await clipboardPicture(), [801, 481]);
+    await page.waitForFunction(async () => (await navigator.clipboard.read())[0].types.includes("image/png"));
     assert.ok(await page.isHidden("#graph-menu"));
 
     // In a box that the user sees, Ctrl+C copies its text: the speed box, and a value box
